@@ -1,0 +1,143 @@
+#include "class_reader.h"
+
+#include <cstring>
+#include <limits>
+#include <new>
+#include <string>
+
+#include "class_writer.h"
+#include "field_types.h"
+
+namespace beangen {
+namespace {
+
+// Space, tab, line feed, vertical tab, form feed and carriage return.
+bool isWhitespace(char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// Splits the input into whitespace-separated tokens while reading it into the
+// description's buffer, so that each token is taken as soon as its last byte
+// has arrived.
+class Tokenizer {
+ public:
+  Tokenizer(ByteSource& in, InputBytes& bytes) : in_(in), bytes_(bytes) {
+    // A whole file at once, with room to see its end: no growing, no copy.
+    size_t expected = in_.sizeHint();
+    if (expected > 0) bytes_.reserveExtra(expected + 1);
+  }
+
+  // Takes the next token. Returns false at the end of input, when only
+  // whitespace is left, and on a read error.
+  bool next(TextSpan* token) {
+    while (!skip(isWhitespace)) {
+      if (!fill()) return false;
+    }
+    size_t start = position_;
+    while (!skip([](char c) { return !isWhitespace(c); })) {
+      if (!fill()) break;
+    }
+    if (in_.error() != 0) return false;
+    *token = TextSpan{start, position_ - start};
+    return true;
+  }
+
+ private:
+  static constexpr size_t kReadSize = 256 * 1024;
+
+  // Moves past the bytes that `in_run` accepts. Returns true if it stopped at
+  // a byte that it does not accept, false if it ran out of bytes.
+  template <typename Predicate>
+  bool skip(Predicate in_run) {
+    const char* data = bytes_.data();
+    size_t size = bytes_.size();
+    size_t i = position_;
+    while (i < size && in_run(data[i])) ++i;
+    position_ = i;
+    return i < size;
+  }
+
+  // Reads more input. Returns false at the end of input or on a read error.
+  bool fill() {
+    if (bytes_.size() == bytes_.capacity()) bytes_.reserveExtra(kReadSize);
+    size_t room = bytes_.capacity() - bytes_.size();
+    size_t n = in_.read(bytes_.data() + bytes_.size(),
+                        room < kReadSize ? room : kReadSize);
+    bytes_.grow(n);
+    return n > 0;
+  }
+
+  ByteSource& in_;
+  InputBytes& bytes_;
+  size_t position_ = 0;
+};
+
+}  // namespace
+
+ClassDescription usageError(Output& out) {
+  out << "Error. Usage: ";
+  return ClassDescription();
+}
+
+ClassDescription readClassDescription(ByteSource& in, Output& out) {
+  ClassDescription description;
+  Tokenizer tokens(in, description.input);
+  TextSpan token;
+  if (!tokens.next(&token)) {
+    return in.error() != 0 ? ClassDescription() : usageError(out);
+  }
+  description.className = token;
+  while (tokens.next(&token)) {
+    std::optional<FieldType> type =
+        checkFieldType(description.text(token), out);
+    if (!type) return usageError(out);
+    description.fieldTypes.push_back(*type);
+    if (!tokens.next(&token)) {
+      return in.error() != 0 ? ClassDescription() : usageError(out);
+    }
+    description.fieldNames.push_back(token);
+    if (description.fieldCount == std::numeric_limits<int32_t>::max()) {
+      throw std::bad_alloc();  // More fields than the record can count.
+    }
+    ++description.fieldCount;
+  }
+  if (in.error() != 0) return ClassDescription();
+  return description;
+}
+
+namespace {
+
+// Reports a failed read or write, with the system's reason, on `errors`.
+void report(ByteSink& errors, const char* what, int error) {
+  std::string line = std::string("beangen: ") + what + ": " +
+                     std::strerror(error) + "\n";
+  errors.write(line.data(), line.size());
+}
+
+}  // namespace
+
+int runBeangen(ByteSource& in, Output& out, ByteSink& errors) {
+  bool written = false;
+  try {
+    ClassDescription description = readClassDescription(in, out);
+    if (in.error() != 0) {
+      report(errors, "read error", in.error());
+      return 1;
+    }
+    if (description.fieldCount > 0) {
+      writeClassSource(description, out);
+      written = true;
+    }
+  } catch (const std::bad_alloc&) {
+    static constexpr char kMessage[] = "beangen: out of memory\n";
+    errors.write(kMessage, sizeof kMessage - 1);
+    return 1;
+  }
+  if (!out.flush()) {
+    report(errors, "write error", out.error());
+    return 1;
+  }
+  return written ? 0 : 1;
+}
+
+}  // namespace beangen

@@ -1,0 +1,27 @@
+// The run of the tool, and the reader that turns its input into a class
+// description.
+#ifndef BEANGEN_CLASS_READER_H_
+#define BEANGEN_CLASS_READER_H_
+
+#include "class_description.h"
+#include "io.h"
+
+namespace beangen {
+
+// Reads a class description from `in`: a class name, then (type, name) pairs
+// up to the end of input. On a rejected type token or a missing token prints
+// the error text on `out` and returns the empty description. On a read error
+// prints nothing and returns the empty description; in.error() tells.
+ClassDescription readClassDescription(ByteSource& in, Output& out);
+
+// Prints "Error. Usage: " on `out` and returns the empty description.
+ClassDescription usageError(Output& out);
+
+// The whole run: reads a description from `in` and, if it has a field, writes
+// its class to `out`. Read and write errors and exhausted memory are reported
+// on `errors`. Returns the exit status: 0 when the class was written, else 1.
+int runBeangen(ByteSource& in, Output& out, ByteSink& errors);
+
+}  // namespace beangen
+
+#endif  // BEANGEN_CLASS_READER_H_

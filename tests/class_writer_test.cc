@@ -1,0 +1,97 @@
+#include "class_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "test_util.h"
+
+namespace beangen {
+namespace {
+
+std::string classFor(std::string_view input) {
+  ClassDescription description = describe(input);
+  StringSink sink;
+  Output out(sink);
+  writeClassSource(description, out);
+  out.flush();
+  return sink.bytes;
+}
+
+TEST(ClassWriterTest, PersonWithAllFourTypes) {
+  EXPECT_EQ(classFor("Person int age String name TextField nameField "
+                     "StringItem label"),
+            "public class Person {\n"
+            "\tprivate int age;\n"
+            "\tprivate String name;\n"
+            "\tprivate TextField nameField;\n"
+            "\tprivate StringItem label;\n"
+            "\n"
+            "\tpublic void setAge (int i) { this.age = i; }\n"
+            "\tpublic void setName (String S) { this.name = S; }\n"
+            "\tpublic void setNameField (String T) "
+            "{ this.nameField.setString(T); }\n"
+            "\tpublic void setLabel (String S) { this.label.setText(S); }\n"
+            "\n"
+            "\tpublic int getAge () { return this.age; }"
+            "\tpublic String getName () { return this.name; }"
+            "\tpublic String getNameField () "
+            "{ return this.nameField.getString(); }"
+            "\tpublic String getLabel () { return this.label.getText(); }\n"
+            "}");
+}
+
+TEST(ClassWriterTest, OneField) {
+  EXPECT_EQ(classFor("Box StringItem caption"),
+            "public class Box {\n"
+            "\tprivate StringItem caption;\n"
+            "\n"
+            "\tpublic void setCaption (String S) "
+            "{ this.caption.setText(S); }\n"
+            "\n"
+            "\tpublic String getCaption () "
+            "{ return this.caption.getText(); }\n"
+            "}");
+}
+
+TEST(ClassWriterTest, NamesPrintedAsReadExceptAccessorCapital) {
+  EXPECT_EQ(classFor("3x String URL int _n TextField \xe9t\xe9 int myValue"),
+            "public class 3x {\n"
+            "\tprivate String URL;\n"
+            "\tprivate int _n;\n"
+            "\tprivate TextField \xe9t\xe9;\n"
+            "\tprivate int myValue;\n"
+            "\n"
+            "\tpublic void setURL (String S) { this.URL = S; }\n"
+            "\tpublic void set_n (int i) { this._n = i; }\n"
+            "\tpublic void set\xe9t\xe9 (String T) "
+            "{ this.\xe9t\xe9.setString(T); }\n"
+            "\tpublic void setMyValue (int i) { this.myValue = i; }\n"
+            "\n"
+            "\tpublic String getURL () { return this.URL; }"
+            "\tpublic int get_n () { return this._n; }"
+            "\tpublic String get\xe9t\xe9 () "
+            "{ return this.\xe9t\xe9.getString(); }"
+            "\tpublic int getMyValue () { return this.myValue; }\n"
+            "}");
+}
+
+TEST(ClassWriterTest, OutputLargerThanTheOutputBufferIsWhole) {
+  std::string input = "Many";
+  std::string expected_fields;
+  for (int i = 0; i < 20000; ++i) {
+    std::string name = "f" + std::to_string(i);
+    input += " int " + name;
+    expected_fields += "\tprivate int " + name + ";\n";
+  }
+  std::string text = classFor(input);
+  ASSERT_GT(text.size(), 1u << 20);
+  const std::string kStart = "public class Many {\n" + expected_fields + "\n";
+  EXPECT_TRUE(text.compare(0, kStart.size(), kStart) == 0);
+  const std::string kEnd =
+      "\tpublic int getF19999 () { return this.f19999; }\n}";
+  EXPECT_TRUE(text.compare(text.size() - kEnd.size(), kEnd.size(), kEnd) == 0);
+}
+
+}  // namespace
+}  // namespace beangen
