@@ -72,6 +72,8 @@ const ReadCase kReadCases[] = {
      "Invalid type: " + kLong200 + "\nError. Usage: ", {}},
 };
 
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
 class ReadTest : public testing::TestWithParam<ReadCase> {};
 
 TEST_P(ReadTest, ReadsTheDescriptionAndPrintsOnlyItsErrors) {

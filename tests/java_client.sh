@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Compiles classes that beangen generates with javac --release 8 and runs
+# BeanCheck on them. Exits 77 (skipped) when there is no JDK.
+set -u
+bin=$1
+here=$(cd "$(dirname "$0")" && pwd)
+if ! command -v javac > /dev/null || ! command -v java > /dev/null; then
+  echo "SKIPPED: no javac and java on PATH"
+  exit 77
+fi
+work=$(mktemp -d) || exit 1
+trap 'rm -rf "$work"' EXIT
+
+classes=()
+generate() {
+  local name=$1; shift
+  printf '%s\n' "$*" | "$bin" > "$work/$name.java" || {
+    echo "beangen failed for: $*"; exit 1; }
+  classes+=("$name")
+}
+generate Person "$(cat "$here/../examples/Person.txt")"
+generate Point Point int x int y
+generate Label Label StringItem text
+generate Counter Counter int i String S
+generate Widget Widget TextField i StringItem S String T int _count TextField URL int myValue
+
+cp "$here/java/"*.java "$work/"
+( cd "$work" && javac -Xlint:-options --release 8 -d classes *.java ) || exit 1
+java -cp "$work/classes" BeanCheck "${classes[@]}"
