@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Runs beangen on one case: CASE.in on standard input; standard output must
 # equal CASE.out byte for byte, the exit status CASE.status, and standard
-# error must stay empty.
+# error must stay empty. BEANGEN_WRAPPER, if set, is a command to run the
+# binary under, such as valgrind.
 set -u
 bin=$1 case=$2
 work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
 
-"$bin" < "$case.in" > "$work/out" 2> "$work/err"
+${BEANGEN_WRAPPER:-} "$bin" < "$case.in" > "$work/out" 2> "$work/err"
 status=$?
 failed=0
 if [ "$status" != "$(cat "$case.status")" ]; then
