@@ -58,18 +58,23 @@ class Tokenizer {
   }
 
   // Reads more input. Returns false at the end of input or on a read error.
+  // Once the source has said so, it is not asked again: a terminal would
+  // wait for a second end-of-file key.
   bool fill() {
+    if (ended_) return false;
     if (bytes_.size() == bytes_.capacity()) bytes_.reserveExtra(kReadSize);
     size_t room = bytes_.capacity() - bytes_.size();
     size_t n = in_.read(bytes_.data() + bytes_.size(),
                         room < kReadSize ? room : kReadSize);
     bytes_.grow(n);
-    return n > 0;
+    ended_ = n == 0;
+    return !ended_;
   }
 
   ByteSource& in_;
   InputBytes& bytes_;
   size_t position_ = 0;
+  bool ended_ = false;
 };
 
 }  // namespace

@@ -105,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(Inputs, ReadTest, testing::ValuesIn(kReadCases),
                          });
 
 // Serves its chunks in order, then ends the input, or fails with `error`.
-// Reading past the end counts as a fault of the reader when `strict`.
+// Reading past the last chunk counts as a fault of the reader when `strict`,
+// and reading again after the end or an error always does.
 class ScriptedSource : public ByteSource {
  public:
   ScriptedSource(std::vector<std::string> chunks, int error, bool strict)
@@ -115,6 +116,8 @@ class ScriptedSource : public ByteSource {
     if (pending_.empty()) {
       if (next_ == chunks_.size()) {
         if (strict_) ADD_FAILURE() << "read past the last chunk";
+        if (ended_) ADD_FAILURE() << "read again after the end of input";
+        ended_ = true;
         error_ = error_at_end_;
         return 0;
       }
@@ -130,6 +133,7 @@ class ScriptedSource : public ByteSource {
   std::vector<std::string> chunks_;
   size_t next_ = 0;
   std::string_view pending_;
+  bool ended_ = false;
   int error_at_end_;
   int error_ = 0;
   bool strict_;
@@ -165,6 +169,19 @@ TEST(ReaderTest, ReadErrorIsNotTheEndOfInput) {
     out.flush();
     EXPECT_EQ(sink.bytes, "");
     EXPECT_EQ(in.error(), EIO);
+  }
+}
+
+TEST(ReaderTest, AsksForNoMoreInputAfterItsEnd) {
+  // At a terminal, each read after the end would wait for another Ctrl-D.
+  const std::vector<std::vector<std::string>> kInputs = {
+      {}, {" \n"}, {"Point"}, {"Point int"}, {"Point int x"}, {"Point int x\n"},
+  };
+  for (const std::vector<std::string>& chunks : kInputs) {
+    ScriptedSource in(chunks, 0, /*strict=*/false);
+    StringSink sink;
+    Output out(sink);
+    readClassDescription(in, out);
   }
 }
 
