@@ -75,9 +75,9 @@ int main(int argc, char** argv) {
   int status;
   struct rusage usage;
   if (wait4(child, &status, 0, &usage) < 0) die("wait4");
-  double seconds = std::chrono::duration<double>(
-                       std::chrono::steady_clock::now() - start)
-                       .count();
+  double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
+          .count();
   if (feeder > 0) waitpid(feeder, nullptr, 0);
   std::printf("%.4f %ld\n", seconds, usage.ru_maxrss);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 2;

@@ -13,13 +13,13 @@
 
 namespace {
 
-#define CHECK(condition)                                                   \
-  do {                                                                     \
-    if (!(condition)) {                                                    \
+#define CHECK(condition)                                                    \
+  do {                                                                      \
+    if (!(condition)) {                                                     \
       std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, \
-                   #condition);                                            \
-      std::abort();                                                        \
-    }                                                                      \
+                   #condition);                                             \
+      std::abort();                                                         \
+    }                                                                       \
   } while (0)
 
 std::vector<std::string_view> splitTokens(std::string_view input) {
@@ -77,8 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t i = 1; i < tokens.size(); i += 2) {
     if (!isFieldType(tokens[i])) {
       CHECK(result.status == 1);
-      CHECK(result.out == "Invalid type: " + std::string(tokens[i]) +
-                              "\nError. Usage: ");
+      CHECK(result.out ==
+            "Invalid type: " + std::string(tokens[i]) + "\nError. Usage: ");
       return 0;
     }
     if (i + 1 == tokens.size()) {

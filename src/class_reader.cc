@@ -12,9 +12,7 @@ namespace beangen {
 namespace {
 
 // Space, tab, line feed, vertical tab, form feed and carriage return.
-bool isWhitespace(char c) {
-  return c == ' ' || (c >= '\t' && c <= '\r');
-}
+bool isWhitespace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // Splits the input into whitespace-separated tokens while reading it into the
 // description's buffer, so that each token is taken as soon as its last byte
@@ -114,8 +112,8 @@ namespace {
 
 // Reports a failed read or write, with the system's reason, on `errors`.
 void report(ByteSink& errors, const char* what, int error) {
-  std::string line = std::string("beangen: ") + what + ": " +
-                     std::strerror(error) + "\n";
+  std::string line =
+      std::string("beangen: ") + what + ": " + std::strerror(error) + "\n";
   errors.write(line.data(), line.size());
 }
 

@@ -19,10 +19,10 @@ struct FieldTypeRow {
 const FieldTypeRow& rowOf(FieldType type) {
   static constexpr FieldTypeRow kInt{"int", "int", " = ", "", ""};
   static constexpr FieldTypeRow kString{"String", "String", " = ", "", ""};
-  static constexpr FieldTypeRow kTextField{"TextField", "String",
-                                           ".setString(", ")", ".getString()"};
-  static constexpr FieldTypeRow kStringItem{"StringItem", "String",
-                                            ".setText(", ")", ".getText()"};
+  static constexpr FieldTypeRow kTextField{"TextField", "String", ".setString(",
+                                           ")", ".getString()"};
+  static constexpr FieldTypeRow kStringItem{"StringItem", "String", ".setText(",
+                                            ")", ".getText()"};
   switch (type) {
     case FieldType::kInt:
       return kInt;

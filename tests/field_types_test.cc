@@ -17,12 +17,23 @@ struct TypeCase {
 
 TEST(FieldTypesTest, AcceptsExactlyTheFourTypeTokens) {
   const TypeCase kCases[] = {
-      {"int", true},         {"String", true},      {"TextField", true},
-      {"StringItem", true},  {"Int", false},        {"INT", false},
-      {"string", false},     {"Textfield", false},  {"textfield", false},
-      {"stringitem", false}, {"Stringitem", false}, {"in", false},
-      {"intx", false},       {"String ", false},    {" int", false},
-      {"StringItems", false}, {std::string("int\0", 4), false},
+      {"int", true},
+      {"String", true},
+      {"TextField", true},
+      {"StringItem", true},
+      {"Int", false},
+      {"INT", false},
+      {"string", false},
+      {"Textfield", false},
+      {"textfield", false},
+      {"stringitem", false},
+      {"Stringitem", false},
+      {"in", false},
+      {"intx", false},
+      {"String ", false},
+      {" int", false},
+      {"StringItems", false},
+      {std::string("int\0", 4), false},
       {"x", false},
   };
   for (const TypeCase& c : kCases) {
@@ -56,8 +67,8 @@ TEST(FieldTypesTest, TypeDependentPiecesOfEachType) {
       {"C String name", "{ this.name = S; }\n", "name", "String", 'S'},
       {"C TextField nameField", "{ this.nameField.setString(T); }\n",
        "nameField.getString()", "String", 'T'},
-      {"C StringItem label", "{ this.label.setText(S); }\n",
-       "label.getText()", "String", 'S'},
+      {"C StringItem label", "{ this.label.setText(S); }\n", "label.getText()",
+       "String", 'S'},
       {"C int i", "{ this.i = i; }\n", "i", "int", 'i'},
       {"C String S", "{ this.S = S; }\n", "S", "String", 'S'},
   };
@@ -75,8 +86,7 @@ TEST(FieldTypesTest, TypeDependentPiecesOfEachType) {
     out << "|";
     buildGetterExpression(0, description, out);
     out.flush();
-    EXPECT_EQ(sink.bytes,
-              std::string(c.setterBody) + "|" + c.getterExpression);
+    EXPECT_EQ(sink.bytes, std::string(c.setterBody) + "|" + c.getterExpression);
   }
 }
 
