@@ -33,9 +33,11 @@ class Tokenizer {
     }
     size_t start = position_;
     while (!skip([](char c) { return !isWhitespace(c); })) {
-      if (!fill()) break;
+      if (!fill()) {
+        if (in_.error() != 0) return false;
+        break;
+      }
     }
-    if (in_.error() != 0) return false;
     *token = TextSpan{start, position_ - start};
     return true;
   }
