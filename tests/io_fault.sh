@@ -9,9 +9,12 @@ work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
 example="$(dirname "$0")/../examples/Person.txt"
 
-# A description whose class text is far larger than a pipe holds.
-big="$work/big.txt"
-{ echo Big; for i in $(seq 20000); do echo "String field$i"; done; } > "$big"
+# Writes a description whose class text is far larger than a pipe holds, and
+# prints its path.
+big() {
+  { echo Big; for i in $(seq 20000); do echo "String field$i"; done; } > "$work/big.txt"
+  echo "$work/big.txt"
+}
 
 # expect STATUS STDERR: compares with the last run's status and files.
 expect() {
@@ -43,10 +46,12 @@ case $check in
     "$bin" <&- > "$work/out" 2> "$work/err"; status=$?
     expect 1 "beangen: read error: Bad file descriptor" empty ;;
   epipe_with_sigpipe_ignored)
+    big=$(big)
     (trap '' PIPE; "$bin" < "$big" 2> "$work/err" | head -c 1 > /dev/null
      exit "${PIPESTATUS[0]}"); status=$?
     expect 1 "beangen: write error: Broken pipe" ;;
   sigpipe_default)
+    big=$(big)
     (trap - PIPE; "$bin" < "$big" 2> "$work/err" | head -c 1 > /dev/null
      exit "${PIPESTATUS[0]}"); status=$?
     expect 141 "" ;;
