@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "class_reader.h"
-#include "io.h"
+#include "memory_stream.h"
 
 namespace {
 

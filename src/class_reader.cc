@@ -1,6 +1,5 @@
 #include "class_reader.h"
 
-#include <cstring>
 #include <limits>
 #include <new>
 #include <string>
@@ -34,13 +33,16 @@ class Tokenizer {
     size_t start = position_;
     while (!skip([](char c) { return !isWhitespace(c); })) {
       if (!fill()) {
-        if (in_.error() != 0) return false;
+        if (error_ != 0) return false;
         break;
       }
     }
     *token = TextSpan{start, position_ - start};
     return true;
   }
+
+  // Returns the errno of the read that failed, or 0 while none has.
+  int error() const { return error_; }
 
  private:
   static constexpr size_t kReadSize = 256 * 1024;
@@ -64,10 +66,11 @@ class Tokenizer {
     if (ended_) return false;
     if (bytes_.size() == bytes_.capacity()) bytes_.reserveExtra(kReadSize);
     size_t room = bytes_.capacity() - bytes_.size();
-    size_t n = in_.read(bytes_.data() + bytes_.size(),
-                        room < kReadSize ? room : kReadSize);
-    bytes_.grow(n);
-    ended_ = n == 0;
+    IoResult read = readRetrying(in_, bytes_.data() + bytes_.size(),
+                                 room < kReadSize ? room : kReadSize);
+    bytes_.grow(read.count);
+    error_ = read.error;
+    ended_ = read.count == 0;
     return !ended_;
   }
 
@@ -75,6 +78,7 @@ class Tokenizer {
   InputBytes& bytes_;
   size_t position_ = 0;
   bool ended_ = false;
+  int error_ = 0;
 };
 
 }  // namespace
@@ -84,12 +88,18 @@ ClassDescription usageError(Output& out) {
   return ClassDescription();
 }
 
-ClassDescription readClassDescription(ByteSource& in, Output& out) {
+ClassDescription readClassDescription(ByteSource& in, Output& out,
+                                      int* read_error) {
   ClassDescription description;
   Tokenizer tokens(in, description.input);
+  // On a failed read, nothing is printed and nothing is kept.
+  auto failed = [&tokens, read_error]() {
+    *read_error = tokens.error();
+    return *read_error != 0;
+  };
   TextSpan token;
   if (!tokens.next(&token)) {
-    return in.error() != 0 ? ClassDescription() : usageError(out);
+    return failed() ? ClassDescription() : usageError(out);
   }
   description.className = token;
   while (tokens.next(&token)) {
@@ -98,7 +108,7 @@ ClassDescription readClassDescription(ByteSource& in, Output& out) {
     if (!type) return usageError(out);
     description.fieldTypes.push_back(*type);
     if (!tokens.next(&token)) {
-      return in.error() != 0 ? ClassDescription() : usageError(out);
+      return failed() ? ClassDescription() : usageError(out);
     }
     description.fieldNames.push_back(token);
     if (description.fieldCount == std::numeric_limits<int32_t>::max()) {
@@ -106,7 +116,7 @@ ClassDescription readClassDescription(ByteSource& in, Output& out) {
     }
     ++description.fieldCount;
   }
-  if (in.error() != 0) return ClassDescription();
+  if (failed()) return ClassDescription();
   return description;
 }
 
@@ -114,9 +124,9 @@ namespace {
 
 // Reports a failed read or write, with the system's reason, on `errors`.
 void report(ByteSink& errors, const char* what, int error) {
-  std::string line =
-      std::string("beangen: ") + what + ": " + std::strerror(error) + "\n";
-  errors.write(line.data(), line.size());
+  std::string line = std::string("beangen: ") + what + ": " +
+                     platform::errorText(error) + "\n";
+  writeAll(errors, line.data(), line.size());
 }
 
 }  // namespace
@@ -124,9 +134,10 @@ void report(ByteSink& errors, const char* what, int error) {
 int runBeangen(ByteSource& in, Output& out, ByteSink& errors) {
   bool written = false;
   try {
-    ClassDescription description = readClassDescription(in, out);
-    if (in.error() != 0) {
-      report(errors, "read error", in.error());
+    int read_error = 0;
+    ClassDescription description = readClassDescription(in, out, &read_error);
+    if (read_error != 0) {
+      report(errors, "read error", read_error);
       return 1;
     }
     if (description.fieldCount > 0) {
@@ -135,7 +146,7 @@ int runBeangen(ByteSource& in, Output& out, ByteSink& errors) {
     }
   } catch (const std::bad_alloc&) {
     static constexpr char kMessage[] = "beangen: out of memory\n";
-    errors.write(kMessage, sizeof kMessage - 1);
+    writeAll(errors, kMessage, sizeof kMessage - 1);
     return 1;
   }
   if (!out.flush()) {

@@ -3,16 +3,18 @@
 #ifndef BEANGEN_CLASS_READER_H_
 #define BEANGEN_CLASS_READER_H_
 
+#include "byte_stream.h"
 #include "class_description.h"
-#include "io.h"
 
 namespace beangen {
 
 // Reads a class description from `in`: a class name, then (type, name) pairs
 // up to the end of input. On a rejected type token or a missing token prints
 // the error text on `out` and returns the empty description. On a read error
-// prints nothing and returns the empty description; in.error() tells.
-ClassDescription readClassDescription(ByteSource& in, Output& out);
+// prints nothing, stores its errno in `*read_error` and returns the empty
+// description; `*read_error` is 0 otherwise.
+ClassDescription readClassDescription(ByteSource& in, Output& out,
+                                      int* read_error);
 
 // Prints "Error. Usage: " on `out` and returns the empty description.
 ClassDescription usageError(Output& out);

@@ -4,8 +4,8 @@
 
 #include <string_view>
 
+#include "byte_stream.h"
 #include "class_description.h"
-#include "io.h"
 
 namespace beangen {
 

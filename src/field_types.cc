@@ -1,7 +1,7 @@
 #include "field_types.h"
 
+#include "byte_stream.h"
 #include "class_description.h"
-#include "io.h"
 
 namespace beangen {
 namespace {

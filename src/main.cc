@@ -1,14 +1,13 @@
 // beangen: reads a class description on standard input and prints the Java
 // class it describes on standard output.
-#include <unistd.h>
-
+#include "byte_stream.h"
 #include "class_reader.h"
-#include "io.h"
+#include "platform.h"
 
 int main() {
-  beangen::FdSource in(STDIN_FILENO);
-  beangen::FdSink sink(STDOUT_FILENO);
-  beangen::FdSink errors(STDERR_FILENO);
+  beangen::FdSource in(beangen::platform::kStandardInput);
+  beangen::FdSink sink(beangen::platform::kStandardOutput);
+  beangen::FdSink errors(beangen::platform::kStandardError);
   beangen::Output out(sink);
   return beangen::runBeangen(in, out, errors);
 }

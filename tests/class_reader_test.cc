@@ -142,22 +142,20 @@ class ScriptedSource : public ByteSource {
   ScriptedSource(std::vector<std::string> chunks, int error, bool strict)
       : chunks_(std::move(chunks)), error_at_end_(error), strict_(strict) {}
 
-  size_t read(char* buffer, size_t capacity) override {
+  IoResult read(char* buffer, size_t capacity) override {
     if (pending_.empty()) {
       if (next_ == chunks_.size()) {
         if (strict_) ADD_FAILURE() << "read past the last chunk";
         if (ended_) ADD_FAILURE() << "read again after the end of input";
         ended_ = true;
-        error_ = error_at_end_;
-        return 0;
+        return IoResult{0, error_at_end_};
       }
       pending_ = chunks_[next_++];
     }
     size_t n = pending_.copy(buffer, capacity);
     pending_.remove_prefix(n);
-    return n;
+    return IoResult{n, 0};
   }
-  int error() const override { return error_; }
 
  private:
   std::vector<std::string> chunks_;
@@ -165,7 +163,6 @@ class ScriptedSource : public ByteSource {
   std::string_view pending_;
   bool ended_ = false;
   int error_at_end_;
-  int error_ = 0;
   bool strict_;
 };
 
@@ -175,7 +172,8 @@ TEST(ReaderTest, StopsReadingAtTheFirstFault) {
     ScriptedSource in({chunk}, 0, /*strict=*/true);
     StringSink sink;
     Output out(sink);
-    EXPECT_EQ(readClassDescription(in, out).fieldCount, 0);
+    int read_error = 0;
+    EXPECT_EQ(readClassDescription(in, out, &read_error).fieldCount, 0);
     out.flush();
     EXPECT_EQ(sink.bytes.substr(0, 14), "Invalid type: ");
   }
@@ -195,10 +193,11 @@ TEST(ReaderTest, ReadErrorIsNotTheEndOfInput) {
     ScriptedSource in(chunks, EIO, /*strict=*/false);
     StringSink sink;
     Output out(sink);
-    EXPECT_EQ(readClassDescription(in, out).fieldCount, 0);
+    int read_error = 0;
+    EXPECT_EQ(readClassDescription(in, out, &read_error).fieldCount, 0);
     out.flush();
     EXPECT_EQ(sink.bytes, "");
-    EXPECT_EQ(in.error(), EIO);
+    EXPECT_EQ(read_error, EIO);
   }
 }
 
@@ -211,7 +210,8 @@ TEST(ReaderTest, AsksForNoMoreInputAfterItsEnd) {
     ScriptedSource in(chunks, 0, /*strict=*/false);
     StringSink sink;
     Output out(sink);
-    readClassDescription(in, out);
+    int read_error = 0;
+    readClassDescription(in, out, &read_error);
   }
 }
 
@@ -219,10 +219,7 @@ TEST(ReaderTest, AsksForNoMoreInputAfterItsEnd) {
 class FailingSink : public ByteSink {
  public:
   explicit FailingSink(int error) : error_(error) {}
-  bool write(const char*, size_t) override {
-    errno = error_;
-    return false;
-  }
+  IoResult write(const char*, size_t) override { return IoResult{0, error_}; }
 
  private:
   int error_;

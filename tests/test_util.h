@@ -7,7 +7,7 @@
 
 #include "class_description.h"
 #include "class_reader.h"
-#include "io.h"
+#include "memory_stream.h"
 
 namespace beangen {
 
@@ -29,7 +29,8 @@ inline ClassDescription describe(std::string_view input,
   MemorySource in(input, chunk);
   StringSink sink;
   Output out(sink);
-  ClassDescription description = readClassDescription(in, out);
+  int read_error = 0;
+  ClassDescription description = readClassDescription(in, out, &read_error);
   out.flush();
   if (printed_text != nullptr) *printed_text = sink.bytes;
   return description;

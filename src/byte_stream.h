@@ -1,13 +1,13 @@
 // Byte sources and sinks at the edges of the tool, and the buffered output
 // that the reader and the writer print through.
-#ifndef BEANGEN_IO_H_
-#define BEANGEN_IO_H_
+#ifndef BEANGEN_BYTE_STREAM_H_
+#define BEANGEN_BYTE_STREAM_H_
 
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
-#include <string>
 #include <string_view>
+
+#include "platform.h"
 
 namespace beangen {
 
@@ -16,12 +16,10 @@ class ByteSource {
  public:
   virtual ~ByteSource() = default;
 
-  // Reads up to `capacity` bytes into `buffer`. Returns how many were read:
-  // 0 at the end of input, and also on a read error, which error() then gives.
-  virtual size_t read(char* buffer, size_t capacity) = 0;
-
-  // Returns the errno of the read that failed, or 0 while none has.
-  virtual int error() const = 0;
+  // Reads up to `capacity` (at least 1) bytes into `buffer` with one call.
+  // Returns the count read, 0 at the end of input, or the error of a failed
+  // read; EINTR is returned too, for the caller to retry.
+  virtual IoResult read(char* buffer, size_t capacity) = 0;
 
   // Returns how many bytes the whole input is expected to hold, or 0 when
   // that is not known in advance (a pipe, a terminal).
@@ -33,56 +31,45 @@ class ByteSink {
  public:
   virtual ~ByteSink() = default;
 
-  // Writes all `size` bytes. Returns false with errno set if that failed.
-  virtual bool write(const char* data, size_t size) = 0;
+  // Writes up to `size` (at least 1) bytes of `data` with one call. Returns
+  // the count written, which may be short, or the error of a failed write;
+  // EINTR is returned too, for the caller to retry.
+  virtual IoResult write(const char* data, size_t size) = 0;
 };
 
 // Reads a file descriptor.
 class FdSource : public ByteSource {
  public:
   explicit FdSource(int fd) : fd_(fd) {}
-  size_t read(char* buffer, size_t capacity) override;
-  int error() const override { return error_; }
-  size_t sizeHint() const override;
+  IoResult read(char* buffer, size_t capacity) override {
+    return platform::readOnce(fd_, buffer, capacity);
+  }
+  size_t sizeHint() const override { return platform::bytesLeftInFile(fd_); }
 
  private:
   int fd_;
-  int error_ = 0;
 };
 
 // Writes to a file descriptor.
 class FdSink : public ByteSink {
  public:
   explicit FdSink(int fd) : fd_(fd) {}
-  bool write(const char* data, size_t size) override;
+  IoResult write(const char* data, size_t size) override {
+    return platform::writeOnce(fd_, data, size);
+  }
 
  private:
   int fd_;
 };
 
-// Serves bytes held in memory, at most `chunk` bytes per read, so that tests
-// can cut the input anywhere.
-class MemorySource : public ByteSource {
- public:
-  explicit MemorySource(std::string_view bytes, size_t chunk = SIZE_MAX)
-      : rest_(bytes), chunk_(chunk) {}
-  size_t read(char* buffer, size_t capacity) override;
-  int error() const override { return 0; }
+// Reads from `in` once, retrying interrupted calls. Returns what the first
+// uninterrupted call returned.
+IoResult readRetrying(ByteSource& in, char* buffer, size_t capacity);
 
- private:
-  std::string_view rest_;
-  size_t chunk_;
-};
-
-// Collects everything written to it.
-class StringSink : public ByteSink {
- public:
-  bool write(const char* data, size_t size) override {
-    bytes.append(data, size);
-    return true;
-  }
-  std::string bytes;
-};
+// Writes all `size` bytes of `data` to `sink`, through short writes and
+// interrupted calls. Returns 0, or the errno of the write that failed (EIO
+// for a write that moved no byte and gave no reason).
+int writeAll(ByteSink& sink, const char* data, size_t size);
 
 // Buffered output over a sink. After the first failed write it drops all
 // further output and keeps that write's errno.
@@ -127,4 +114,4 @@ class Output {
 
 }  // namespace beangen
 
-#endif  // BEANGEN_IO_H_
+#endif  // BEANGEN_BYTE_STREAM_H_
