@@ -5,6 +5,7 @@
 # Exits 77 (skipped) where the check cannot run.
 set -u
 bin=$1 check=$2 sanitized=${3:-}
+. "$(dirname "$0")/harness.sh"
 work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
 example="$(dirname "$0")/../examples/Person.txt"
@@ -16,12 +17,22 @@ big() {
   echo "$work/big.txt"
 }
 
-# expect STATUS STDERR: compares with the last run's status and files.
+# expect STATUS STDERR [empty]: compares with the last run's exit status and
+# standard error, which must be STDERR and one line end, as the platform
+# writes it; with `empty`, standard output must be empty. STDERR may end in
+# `*` where the reason is the C runtime's own and differs between systems.
 expect() {
-  local failed=0
+  local failed=0 errors
   if [ "$status" != "$1" ]; then echo "exit status $status, expected $1"; failed=1; fi
-  if [ "$(cat "$work/err")" != "$2" ]; then
-    echo "standard error: '$(head -c 500 "$work/err")', expected '$2'"; failed=1
+  errors=$(cat "$work/err"; echo .)
+  errors=${errors%.}
+  local line_end=$'\n'
+  [ -n "$windows" ] && line_end=$'\r\n'
+  if [ -z "$2" ]; then
+    [ -z "$errors" ] || { echo "standard error: '$errors', expected nothing"; failed=1; }
+  elif [[ "$errors" != $2$line_end ]] || [ "$(printf %s "$errors" | wc -l)" != 1 ]; then
+    echo "standard error: '$(head -c 500 "$work/err" | od -c)', expected one line '$2'"
+    failed=1
   fi
   if [ -n "${3:-}" ] && [ -s "$work/out" ]; then
     echo "standard output should be empty, has $(wc -c < "$work/out") bytes"; failed=1
@@ -29,35 +40,63 @@ expect() {
   exit $failed
 }
 
+# needs_dev_full: skips where /dev/full is not a disk that is always full.
+needs_dev_full() {
+  skip_on_windows "no /dev/full"
+  if [ ! -c /dev/full ]; then echo "SKIPPED: no /dev/full"; exit 77; fi
+}
+
 case $check in
   dev_full)
-    "$bin" < "$example" > /dev/full 2> "$work/err"; status=$?
+    needs_dev_full
+    run_beangen < "$example" > /dev/full 2> "$work/err"; status=$?
     expect 1 "beangen: write error: No space left on device" ;;
   error_text_to_dev_full)
-    printf 'Point x int' | "$bin" > /dev/full 2> "$work/err"; status=$?
+    needs_dev_full
+    printf 'Point x int' | run_beangen > /dev/full 2> "$work/err"; status=$?
     expect 1 "beangen: write error: No space left on device" ;;
   closed_stdout)
-    "$bin" < "$example" >&- 2> "$work/err"; status=$?
+    run_beangen < "$example" >&- 2> "$work/err"; status=$?
     expect 1 "beangen: write error: Bad file descriptor" ;;
   stdin_directory)
-    "$bin" < / > "$work/out" 2> "$work/err"; status=$?
+    skip_on_windows "a directory cannot be standard input"
+    run_beangen < / > "$work/out" 2> "$work/err"; status=$?
     expect 1 "beangen: read error: Is a directory" empty ;;
   closed_stdin)
-    "$bin" <&- > "$work/out" 2> "$work/err"; status=$?
-    expect 1 "beangen: read error: Bad file descriptor" empty ;;
+    reason="Bad file descriptor"
+    [ -n "$windows" ] && reason="*"
+    run_beangen <&- > "$work/out" 2> "$work/err"; status=$?
+    expect 1 "beangen: read error: $reason" empty ;;
   epipe_with_sigpipe_ignored)
+    # Windows has no SIGPIPE: a write into a pipe that nobody reads fails
+    # there always, with the runtime's reason.
+    reason="Broken pipe"
+    [ -n "$windows" ] && reason="*"
     big=$(big)
-    (trap '' PIPE; "$bin" < "$big" 2> "$work/err" | head -c 1 > /dev/null
+    (trap '' PIPE; run_beangen < "$big" 2> "$work/err" | head -c 1 > /dev/null
      exit "${PIPESTATUS[0]}"); status=$?
-    expect 1 "beangen: write error: Broken pipe" ;;
+    expect 1 "beangen: write error: $reason" ;;
   sigpipe_default)
+    skip_on_windows "no SIGPIPE"
+    # The caller (a CI runner, say) may ignore SIGPIPE, and a shell cannot
+    # undo that for its children; env can.
+    if ! env --default-signal=PIPE true 2> /dev/null; then
+      echo "SKIPPED: env cannot restore the default SIGPIPE disposition"
+      exit 77
+    fi
     big=$(big)
-    (trap - PIPE; "$bin" < "$big" 2> "$work/err" | head -c 1 > /dev/null
-     exit "${PIPESTATUS[0]}"); status=$?
+    env --default-signal=PIPE ${BEANGEN_WRAPPER:-} "$bin" < "$big" 2> "$work/err" |
+      head -c 1 > /dev/null
+    status=${PIPESTATUS[0]}
     expect 141 "" ;;
   out_of_memory)
+    skip_on_windows "ulimit -v does not bound a Windows process"
     if [ -n "$sanitized" ]; then
       echo "SKIPPED: the sanitizers' runtime cannot start under a lowered ulimit -v"
+      exit 77
+    fi
+    if ! (ulimit -v 100000) 2> /dev/null; then
+      echo "SKIPPED: ulimit -v cannot lower the address space here"
       exit 77
     fi
     { echo Huge; yes 'String abcdefghijklmnop'; } | head -c 400000000 |

@@ -4,6 +4,7 @@
 set -u
 bin=$1
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/harness.sh"
 if ! command -v javac > /dev/null || ! command -v java > /dev/null; then
   echo "SKIPPED: no javac and java on PATH"
   exit 77
@@ -14,7 +15,7 @@ trap 'rm -rf "$work"' EXIT
 classes=()
 generate() {
   local name=$1; shift
-  printf '%s\n' "$*" | "$bin" > "$work/$name.java" || {
+  printf '%s\n' "$*" | run_beangen > "$work/$name.java" || {
     echo "beangen failed for: $*"; exit 1; }
   classes+=("$name")
 }

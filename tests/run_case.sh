@@ -1,23 +1,32 @@
 #!/usr/bin/env bash
 # Runs beangen on one case: CASE.in on standard input; standard output must
-# equal CASE.out byte for byte, the exit status CASE.status, and standard
-# error must stay empty. BEANGEN_WRAPPER, if set, is a command to run the
-# binary under, such as valgrind.
+# equal CASE.out as the platform's text stream writes it (each LF as CR LF on
+# Windows), the exit status CASE.status, and standard error must stay empty.
+# Where Windows reads the input differently (Ctrl-Z ends it there),
+# CASE.windows.out and CASE.windows.status hold its expectations.
+#   run_case.sh BINARY CASE
 set -u
 bin=$1 case=$2
+. "$(dirname "$0")/harness.sh"
 work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
 
-${BEANGEN_WRAPPER:-} "$bin" < "$case.in" > "$work/out" 2> "$work/err"
+expected=$case
+if [ -n "$windows" ] && [ -f "$case.windows.out" ]; then
+  expected=$case.windows
+fi
+as_written < "$expected.out" > "$work/expected"
+
+run_beangen < "$case.in" > "$work/out" 2> "$work/err"
 status=$?
 failed=0
-if [ "$status" != "$(cat "$case.status")" ]; then
-  echo "exit status $status, expected $(cat "$case.status")"
+if [ "$status" != "$(cat "$expected.status")" ]; then
+  echo "exit status $status, expected $(cat "$expected.status")"
   failed=1
 fi
-if ! cmp -s "$work/out" "$case.out"; then
-  echo "standard output differs from $case.out:"
-  diff <(od -c "$case.out") <(od -c "$work/out") | head -20
+if ! cmp -s "$work/out" "$work/expected"; then
+  echo "standard output differs from $expected.out:"
+  diff <(od -c "$work/expected") <(od -c "$work/out") | head -20
   failed=1
 fi
 if [ -s "$work/err" ]; then

@@ -1,0 +1,31 @@
+# Sourced by the test scripts, after `bin` is set to the binary under test.
+# Windows builds (a .exe) run under BEANGEN_EMULATOR, Wine on Linux, and
+# write through text streams that turn each line feed into CR LF.
+case $bin in
+  *.exe) windows=1 ;;
+  *) windows= ;;
+esac
+
+# Runs the binary with ARGS, under BEANGEN_WRAPPER (valgrind, say) and the
+# emulator when they are set.
+run_beangen() {
+  ${BEANGEN_WRAPPER:-} ${BEANGEN_EMULATOR:-} "$bin" "$@"
+}
+
+# Prints standard input as the binary's text stream writes it: each LF as
+# CR LF on Windows, unchanged elsewhere.
+as_written() {
+  if [ -n "$windows" ]; then
+    perl -pe 's/\n/\r\n/g'
+  else
+    cat
+  fi
+}
+
+# skip_on_windows REASON: skips the check (exit 77) on Windows.
+skip_on_windows() {
+  if [ -n "$windows" ]; then
+    echo "SKIPPED on Windows: $1"
+    exit 77
+  fi
+}
