@@ -2,7 +2,6 @@
 // MSVC and MinGW-w64 both provide. The standard streams stay in the runtime's
 // default text mode.
 #include <errno.h>
-#include <fcntl.h>
 #include <io.h>
 #include <stdio.h>
 #include <string.h>
