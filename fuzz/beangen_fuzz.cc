@@ -10,6 +10,7 @@
 
 #include "class_reader.h"
 #include "memory_stream.h"
+#include "scanner.h"
 
 namespace {
 
@@ -46,24 +47,41 @@ struct Result {
   std::string errors;
 };
 
-Result run(std::string_view input, size_t chunk) {
+Result run(std::string_view input, size_t chunk,
+           const beangen::BufferSizes& sizes) {
   beangen::MemorySource in(input, chunk);
   beangen::StringSink sink;
   beangen::StringSink errors;
-  beangen::Output out(sink);
-  int status = beangen::runBeangen(in, out, errors);
+  int status = beangen::runBeangen(in, sink, errors, sizes);
   return Result{status, sink.bytes, errors.bytes};
+}
+
+// The scalar and the vector whitespace masks agree on every 64 bytes of the
+// input, from every start.
+void checkMasks(std::string_view input) {
+  std::string padded(input);
+  padded.append(64, '\0');
+  for (size_t at = 0; at < input.size(); ++at) {
+    CHECK(beangen::whitespaceMaskScalar(padded.data() + at) ==
+          beangen::whitespaceMaskVector(padded.data() + at));
+  }
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view input(reinterpret_cast<const char*>(data), size);
-  Result result = run(input, SIZE_MAX);
+  checkMasks(input);
+  Result result = run(input, SIZE_MAX, beangen::BufferSizes());
   CHECK(result.errors.empty());
 
-  // Read in small pieces, every token may be cut between reads: same result.
-  Result chunked = run(input, 1 + size % 7);
+  // Read in small pieces through tiny buffers, so that every token may be
+  // cut between reads and every refill, chunk and flush boundary crossed:
+  // the same result.
+  const size_t tiny = 1 + size % 7;
+  const beangen::BufferSizes kTiny{tiny, 8 - tiny, size_t{64} << (size % 2),
+                                   size_t{8} << (size % 3)};
+  Result chunked = run(input, 1 + (size / 7) % 5, kTiny);
   CHECK(chunked.status == result.status);
   CHECK(chunked.out == result.out);
   CHECK(chunked.errors.empty());

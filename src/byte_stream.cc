@@ -2,6 +2,8 @@
 
 #include <errno.h>
 
+#include <algorithm>
+
 namespace beangen {
 
 IoResult readRetrying(ByteSource& in, char* buffer, size_t capacity) {
@@ -24,19 +26,27 @@ int writeAll(ByteSink& sink, const char* data, size_t size) {
   return 0;
 }
 
+Output::Output(ByteSink& sink, size_t capacity)
+    : sink_(sink),
+      block_(platform::allocateLarge(capacity + kSlack)),
+      capacity_(block_.data != nullptr ? capacity : 0) {}
+
+Output::~Output() { platform::freeLarge(block_); }
+
 bool Output::flush() {
-  if (error_ == 0 && used_ > 0) error_ = writeAll(sink_, buffer_, used_);
+  if (error_ == 0 && used_ > 0) error_ = writeAll(sink_, block_.data, used_);
   used_ = 0;
   return error_ == 0;
 }
 
-void Output::writeThrough(std::string_view text) {
-  flush();
-  if (text.size() < kCapacity) {
-    std::memcpy(buffer_, text.data(), text.size());
-    used_ = text.size();
-  } else if (error_ == 0) {
-    error_ = writeAll(sink_, text.data(), text.size());
+void Output::writeInPieces(std::string_view text) {
+  for (;;) {
+    size_t piece = std::min(text.size(), capacity_ - used_);
+    std::memcpy(block_.data + used_, text.data(), piece);
+    used_ += piece;
+    text.remove_prefix(piece);
+    if (text.empty()) return;
+    flush();
   }
 }
 

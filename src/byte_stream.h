@@ -1,4 +1,4 @@
-// Byte sources and sinks at the edges of the tool, and the buffered output
+// Byte sources and sinks at the edges of the tool, and the output buffer
 // that the reader and the writer print through.
 #ifndef BEANGEN_BYTE_STREAM_H_
 #define BEANGEN_BYTE_STREAM_H_
@@ -21,9 +21,9 @@ class ByteSource {
   // read; EINTR is returned too, for the caller to retry.
   virtual IoResult read(char* buffer, size_t capacity) = 0;
 
-  // Returns how many bytes the whole input is expected to hold, or 0 when
-  // that is not known in advance (a pipe, a terminal).
-  virtual size_t sizeHint() const { return 0; }
+  // Gives back the last `count` bytes read, where the source can, so that
+  // whoever reads it next starts with them.
+  virtual void giveBack(size_t count) { static_cast<void>(count); }
 };
 
 // Where output bytes go.
@@ -44,7 +44,7 @@ class FdSource : public ByteSource {
   IoResult read(char* buffer, size_t capacity) override {
     return platform::readOnce(fd_, buffer, capacity);
   }
-  size_t sizeHint() const override { return platform::bytesLeftInFile(fd_); }
+  void giveBack(size_t count) override { platform::giveBack(fd_, count); }
 
  private:
   int fd_;
@@ -71,45 +71,79 @@ IoResult readRetrying(ByteSource& in, char* buffer, size_t capacity);
 // for a write that moved no byte and gave no reason).
 int writeAll(ByteSink& sink, const char* data, size_t size);
 
-// Buffered output over a sink. After the first failed write it drops all
-// further output and keeps that write's errno.
+// The output buffer: text gathers in one large buffer that goes to the sink
+// in large writes. After the first failed write it drops all further output
+// and keeps that write's errno.
 class Output {
  public:
-  explicit Output(ByteSink& sink) : sink_(sink) {}
+  // Bytes writable past any room that reserve() gives, for copies that move
+  // a fixed number of bytes and keep fewer.
+  static constexpr size_t kSlack = 64;
+  static constexpr size_t kDefaultCapacity = (256 << 10) - kSlack;
+
+  // A buffer of `capacity` (at least 1) bytes; allocated() tells whether
+  // memory for it was there.
+  explicit Output(ByteSink& sink, size_t capacity = kDefaultCapacity);
+  ~Output();
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
 
+  bool allocated() const { return block_.data != nullptr; }
+
   Output& operator<<(std::string_view text) {
-    if (text.size() <= kCapacity - used_) {
-      std::memcpy(buffer_ + used_, text.data(), text.size());
+    if (text.size() <= capacity_ - used_) {
+      std::memcpy(block_.data + used_, text.data(), text.size());
       used_ += text.size();
     } else {
-      writeThrough(text);
+      writeInPieces(text);
     }
     return *this;
   }
 
   Output& operator<<(char c) {
-    if (used_ == kCapacity) flush();
-    buffer_[used_++] = c;
+    if (used_ == capacity_) flush();
+    block_.data[used_++] = c;
     return *this;
+  }
+
+  // Makes room for `size` more bytes, flushing what is buffered if needed.
+  // Returns where they go, with kSlack writable bytes past them; or null
+  // when `size` is more than the buffer holds.
+  char* reserve(size_t size) {
+    if (size > capacity_ - used_) {
+      if (size > capacity_) return nullptr;
+      flush();
+    }
+    return block_.data + used_;
+  }
+
+  // Returns the end of the buffer's capacity; kSlack bytes follow it.
+  char* limit() const { return block_.data + capacity_; }
+
+  // Counts the bytes from the last reserve() up to `end` as written.
+  void commit(const char* end) {
+    used_ = static_cast<size_t>(end - block_.data);
   }
 
   // Passes all buffered bytes to the sink. Returns false if any write failed.
   bool flush();
 
+  // Forgets the buffered bytes unwritten.
+  void discard() { used_ = 0; }
+
   // Returns the errno of the write that failed, or 0 while none has.
   int error() const { return error_; }
 
  private:
-  static constexpr size_t kCapacity = 128 * 1024;
-
-  void writeThrough(std::string_view text);
+  // Appends `text`, which does not fit in the room left, flushing the buffer
+  // as often as it fills.
+  void writeInPieces(std::string_view text);
 
   ByteSink& sink_;
-  int error_ = 0;
+  platform::LargeBlock block_;
+  size_t capacity_;
   size_t used_ = 0;
-  char buffer_[kCapacity];
+  int error_ = 0;
 };
 
 }  // namespace beangen

@@ -1,85 +1,229 @@
 #include "class_reader.h"
 
-#include <limits>
-#include <new>
+#include <algorithm>
 #include <string>
 
+#include "arena.h"
 #include "class_writer.h"
 #include "field_types.h"
+
+#if defined(__GNUC__)
+#define BEANGEN_NOINLINE __attribute__((noinline))
+#elif defined(_MSC_VER)
+#define BEANGEN_NOINLINE __declspec(noinline)
+#else
+#define BEANGEN_NOINLINE
+#endif
 
 namespace beangen {
 namespace {
 
-// Space, tab, line feed, vertical tab, form feed and carriage return.
-bool isWhitespace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-// Splits the input into whitespace-separated tokens while reading it into the
-// description's buffer, so that each token is taken as soon as its last byte
-// has arrived.
+// Splits the input into whitespace-separated tokens. The input streams
+// through one read buffer, which the scanner goes through a window at a
+// time; a token that the buffer's end cuts is gathered in the arena as it
+// arrives, whatever its length.
 class Tokenizer {
  public:
-  Tokenizer(ByteSource& in, InputBytes& bytes) : in_(in), bytes_(bytes) {
-    // A whole file at once, with room to see its end: no growing, no copy.
-    size_t expected = in_.sizeHint();
-    if (expected > 0) bytes_.reserveExtra(expected + 1);
+  enum class Next { kToken, kEnd, kReadError, kOutOfMemory };
+
+  // Reads through `buffer`, of `capacity` bytes and Scanner::kPadding more.
+  Tokenizer(ByteSource& in, NameArena& arena, char* buffer, size_t capacity)
+      : in_(in), arena_(arena), buffer_(buffer), capacity_(capacity) {}
+
+  // Takes the next token: kToken, with token() set until the next call;
+  // kEnd when only whitespace was left; kReadError, with error() set; or
+  // kOutOfMemory when a token did not fit.
+  Next next() {
+    // Most tokens stand whole in the window the scanner went through.
+    if (boundary_ + 2 <= scanner_.count() && !in_token_ && !gathered_) {
+      size_t start = scanner_[boundary_];
+      position_ = scanner_[boundary_ + 1];
+      boundary_ += 2;
+      token_ = std::string_view(buffer_ + start, position_ - start);
+      return Next::kToken;
+    }
+    return nextSlowly();
   }
 
-  // Takes the next token. Returns false at the end of input, when only
-  // whitespace is left, and on a read error.
-  bool next(TextSpan* token) {
-    while (!skip(isWhitespace)) {
-      if (!fill()) return false;
+  // next() where the window ends or a token began in an earlier read. Kept
+  // apart, so that next() stays small enough to inline.
+  BEANGEN_NOINLINE Next nextSlowly() {
+    if (gathered_) {
+      arena_.drop();
+      gathered_ = false;
     }
-    size_t start = position_;
-    while (!skip([](char c) { return !isWhitespace(c); })) {
-      if (!fill()) {
-        if (error_ != 0) return false;
-        break;
+    for (;;) {
+      if (boundary_ < scanner_.count()) {
+        if (!in_token_) {
+          start_ = scanner_[boundary_++];
+          in_token_ = true;
+          if (boundary_ == scanner_.count()) continue;
+        }
+        size_t end = scanner_[boundary_++];
+        in_token_ = false;
+        position_ = end;
+        if (!gathering_) {
+          token_ = std::string_view(buffer_ + start_, end - start_);
+          return Next::kToken;
+        }
+        gathering_ = false;
+        gathered_ = true;
+        if (!arena_.append(buffer_, end)) return Next::kOutOfMemory;
+        token_ = arena_.open();
+        return Next::kToken;
       }
+      if (scanned_ < limit_) {
+        size_t size = std::min(limit_ - scanned_, Scanner::kWindow);
+        scanner_.scan(buffer_ + scanned_, size, !in_token_,
+                      static_cast<uint32_t>(scanned_));
+        scanned_ += size;
+        boundary_ = 0;
+        continue;
+      }
+      // The buffer is used up. A token that goes on past it waits in the
+      // arena for the rest.
+      if (in_token_) {
+        size_t from = gathering_ ? 0 : start_;
+        if (!arena_.append(buffer_ + from, limit_ - from)) {
+          return Next::kOutOfMemory;
+        }
+        gathering_ = true;
+      }
+      Next filled = refill();
+      if (filled == Next::kToken) continue;
+      if (filled == Next::kEnd && in_token_) {
+        in_token_ = gathering_ = false;
+        gathered_ = true;
+        token_ = arena_.open();
+        return Next::kToken;
+      }
+      return filled;
     }
-    *token = TextSpan{start, position_ - start};
-    return true;
   }
 
-  // Returns the errno of the read that failed, or 0 while none has.
+  // Returns the last token.
+  std::string_view token() const { return token_; }
+
+  // Keeps the last token in the arena, and puts where in `*name`. Returns
+  // false when memory is exhausted.
+  bool keep(NameRef* name) {
+    name->size = token_.size();
+    if (gathered_) {
+      gathered_ = false;
+      arena_.keep(&name->place);
+      return true;
+    }
+    // A token in the read buffer has the scanner's padding after it.
+    static_assert(Scanner::kPadding >= NameArena::kSlack, "padded tokens");
+    return arena_.storePadded(token_.data(), token_.size(), &name->place);
+  }
+
+  // Returns the errno of the read that failed.
   int error() const { return error_; }
 
+  // Gives the source back the bytes read past the last token.
+  void giveBackRest() { in_.giveBack(limit_ - position_); }
+
  private:
-  static constexpr size_t kReadSize = 256 * 1024;
-
-  // Moves past the bytes that `in_run` accepts. Returns true if it stopped at
-  // a byte that it does not accept, false if it ran out of bytes.
-  template <typename Predicate>
-  bool skip(Predicate in_run) {
-    const char* data = bytes_.data();
-    size_t size = bytes_.size();
-    size_t i = position_;
-    while (i < size && in_run(data[i])) ++i;
-    position_ = i;
-    return i < size;
-  }
-
-  // Reads more input. Returns false at the end of input or on a read error.
-  // Once the source has said so, it is not asked again: a terminal would
-  // wait for a second end-of-file key.
-  bool fill() {
-    if (ended_) return false;
-    if (bytes_.size() == bytes_.capacity()) bytes_.reserveExtra(kReadSize);
-    size_t room = bytes_.capacity() - bytes_.size();
-    IoResult read = readRetrying(in_, bytes_.data() + bytes_.size(),
-                                 room < kReadSize ? room : kReadSize);
-    bytes_.grow(read.count);
-    error_ = read.error;
+  // Reads the next bytes into the buffer: kToken when there are some, kEnd
+  // or kReadError. After the end or an error the source is not asked again:
+  // at a terminal, each read after the end would wait for one more
+  // end-of-file key.
+  Next refill() {
+    if (ended_) return error_ != 0 ? Next::kReadError : Next::kEnd;
+    IoResult read = readRetrying(in_, buffer_, capacity_);
+    limit_ = read.count;
+    position_ = scanned_ = boundary_ = 0;
+    scanner_.scan(buffer_, 0, true, 0);
+    if (read.error != 0) {
+      error_ = read.error;
+      ended_ = true;
+      return Next::kReadError;
+    }
     ended_ = read.count == 0;
-    return !ended_;
+    return ended_ ? Next::kEnd : Next::kToken;
   }
 
   ByteSource& in_;
-  InputBytes& bytes_;
-  size_t position_ = 0;
+  NameArena& arena_;
+  char* buffer_;
+  size_t capacity_;
+  Scanner scanner_;
+  size_t boundary_ = 0;  // the next of the scanner's boundaries
+  size_t scanned_ = 0;   // the end of the bytes scanned
+  size_t limit_ = 0;     // the end of the bytes read
+  size_t position_ = 0;  // just after the last token
+  size_t start_ = 0;     // where the token being read starts
+  std::string_view token_;
+  bool in_token_ = false;   // past a token's start, before its end
+  bool gathering_ = false;  // the token being read began in an earlier read
+  bool gathered_ = false;   // the last token is the arena's open name
   bool ended_ = false;
   int error_ = 0;
 };
+
+using Next = Tokenizer::Next;
+
+// Reads a description into `*description` with `tokens`; the reader's
+// states are the places in the code. Returns false, having printed the
+// error text or set `*fault`, when there is no description to write.
+bool readWith(Tokenizer& tokens, ClassDescription* description, Output& out,
+              ReadFault* fault) {
+  auto failed = [&tokens, fault](Next next) {
+    if (next == Next::kReadError) {
+      fault->readError = tokens.error();
+    } else {
+      fault->outOfMemory = true;
+    }
+    return false;
+  };
+  auto usage = [&out]() {
+    usageError(out);
+    return false;
+  };
+
+  Next next = tokens.next();
+  if (next == Next::kEnd) return usage();
+  if (next != Next::kToken) return failed(next);
+  if (!tokens.keep(&description->className)) {
+    return failed(Next::kOutOfMemory);
+  }
+  for (;;) {
+    next = tokens.next();  // a type, or the end
+    if (next == Next::kEnd) return description->fieldCount > 0;
+    if (next != Next::kToken) return failed(next);
+    // A token has the read buffer's or the arena's padding after it.
+    static_assert(Scanner::kPadding >= internal::kPaddedMatch &&
+                      NameArena::kSlack >= internal::kPaddedMatch,
+                  "type tokens are padded");
+    std::optional<FieldType> type = findFieldTypePadded(tokens.token());
+    if (!type) reportInvalidType(tokens.token(), out);
+    if (!type) {
+      tokens.giveBackRest();
+      return usage();
+    }
+    next = tokens.next();  // a name
+    if (next == Next::kEnd) return usage();
+    if (next != Next::kToken) return failed(next);
+    NameRef name;
+    if (!tokens.keep(&name) || !description->addField(*type, name)) {
+      return failed(Next::kOutOfMemory);
+    }
+  }
+}
+
+// Reports a failed read or write, with the system's reason, on `errors`.
+void report(ByteSink& errors, const char* what, int error) {
+  std::string line = std::string("beangen: ") + what + ": " +
+                     platform::errorText(error) + "\n";
+  writeAll(errors, line.data(), line.size());
+}
+
+int reportOutOfMemory(ByteSink& errors) {
+  static constexpr char kMessage[] = "beangen: out of memory\n";
+  writeAll(errors, kMessage, sizeof kMessage - 1);
+  return 1;
+}
 
 }  // namespace
 
@@ -89,71 +233,39 @@ ClassDescription usageError(Output& out) {
 }
 
 ClassDescription readClassDescription(ByteSource& in, Output& out,
-                                      int* read_error) {
-  ClassDescription description;
-  Tokenizer tokens(in, description.input);
-  // On a failed read, nothing is printed and nothing is kept.
-  auto failed = [&tokens, read_error]() {
-    *read_error = tokens.error();
-    return *read_error != 0;
-  };
-  TextSpan token;
-  if (!tokens.next(&token)) {
-    return failed() ? ClassDescription() : usageError(out);
+                                      const BufferSizes& sizes,
+                                      ReadFault* fault) {
+  *fault = ReadFault();
+  ClassDescription description(sizes.arenaChunk, sizes.fieldBlock);
+  // The scanner counts positions in 32 bits.
+  size_t capacity = std::min(sizes.read, size_t{1} << 30);
+  LargeBuffer buffer(capacity + Scanner::kPadding);
+  if (buffer.data() == nullptr) {
+    fault->outOfMemory = true;
+    return ClassDescription();
   }
-  description.className = token;
-  while (tokens.next(&token)) {
-    std::optional<FieldType> type =
-        checkFieldType(description.text(token), out);
-    if (!type) return usageError(out);
-    description.fieldTypes.push_back(*type);
-    if (!tokens.next(&token)) {
-      return failed() ? ClassDescription() : usageError(out);
-    }
-    description.fieldNames.push_back(token);
-    if (description.fieldCount == std::numeric_limits<int32_t>::max()) {
-      throw std::bad_alloc();  // More fields than the record can count.
-    }
-    ++description.fieldCount;
-  }
-  if (failed()) return ClassDescription();
+  Tokenizer tokens(in, description.names, buffer.data(), capacity);
+  if (!readWith(tokens, &description, out, fault)) return ClassDescription();
   return description;
 }
 
-namespace {
-
-// Reports a failed read or write, with the system's reason, on `errors`.
-void report(ByteSink& errors, const char* what, int error) {
-  std::string line = std::string("beangen: ") + what + ": " +
-                     platform::errorText(error) + "\n";
-  writeAll(errors, line.data(), line.size());
-}
-
-}  // namespace
-
-int runBeangen(ByteSource& in, Output& out, ByteSink& errors) {
-  bool written = false;
-  try {
-    int read_error = 0;
-    ClassDescription description = readClassDescription(in, out, &read_error);
-    if (read_error != 0) {
-      report(errors, "read error", read_error);
-      return 1;
-    }
-    if (description.fieldCount > 0) {
-      writeClassSource(description, out);
-      written = true;
-    }
-  } catch (const std::bad_alloc&) {
-    static constexpr char kMessage[] = "beangen: out of memory\n";
-    writeAll(errors, kMessage, sizeof kMessage - 1);
+int runBeangen(ByteSource& in, ByteSink& sink, ByteSink& errors,
+               const BufferSizes& sizes) {
+  Output out(sink, sizes.output);
+  if (!out.allocated()) return reportOutOfMemory(errors);
+  ReadFault fault;
+  ClassDescription description = readClassDescription(in, out, sizes, &fault);
+  if (fault.outOfMemory) return reportOutOfMemory(errors);
+  if (fault.readError != 0) {
+    report(errors, "read error", fault.readError);
     return 1;
   }
+  if (description.fieldCount > 0) writeClassSource(description, out);
   if (!out.flush()) {
     report(errors, "write error", out.error());
     return 1;
   }
-  return written ? 0 : 1;
+  return description.fieldCount > 0 ? 0 : 1;
 }
 
 }  // namespace beangen

@@ -1,39 +1,121 @@
 #include "class_writer.h"
 
+#include <cstring>
+
+#include "field_template.h"
 #include "field_types.h"
 
 namespace beangen {
+namespace {
+
+// The text of each field in the three blocks of the class. $name$ is the
+// field's name as read, $Name$ the same with its first byte capitalized;
+// the other variables come from the field's row of the type table.
+constexpr std::string_view kDeclaration = "\tprivate $type$ $name$;\n";
+constexpr std::string_view kSetter =
+    "\tpublic void set$Name$ ($javaType$ $letter$) $setterBody$";
+constexpr std::string_view kGetter =
+    "\tpublic $javaType$ get$Name$ () { return this.$getterExpression$; }";
+
+constexpr TemplateForEveryType kDeclarations = fillForEveryType(kDeclaration);
+constexpr TemplateForEveryType kSetters = fillForEveryType(kSetter);
+constexpr TemplateForEveryType kGetters = fillForEveryType(kGetter);
+static_assert(kDeclarations.filled && kSetters.filled && kGetters.filled,
+              "every type fills the templates");
+
+// Names up to this long, and every piece, move as one fixed-size copy: the
+// arena, the templates and the output keep that many bytes past each.
+constexpr size_t kShortCopy = FieldTemplate::kPieceRoom;
+static_assert(NameArena::kSlack >= kShortCopy, "short names copy whole");
+static_assert(Output::kSlack >= kShortCopy, "the output has room past all");
+
+// Copies `size` bytes, at most kShortCopy, from `from` to `to` by copying
+// kShortCopy. Returns the end of the copied bytes.
+inline char* copyShort(char* to, const char* from, size_t size) {
+  std::memcpy(to, from, kShortCopy);
+  return to + size;
+}
+
+// Returns the most bytes a field with a short name takes in `block`.
+constexpr size_t mostBytes(const TemplateForEveryType& block) {
+  size_t most = 0;
+  for (const FieldTemplate& filled : block.byType) {
+    size_t bytes = filled.fixedSize() + filled.names() * kShortCopy;
+    if (bytes > most) most = bytes;
+  }
+  return most;
+}
+
+// Returns whether every type's template has the names of type 0's, in the
+// same forms.
+constexpr bool sameNames(const TemplateForEveryType& block) {
+  const FieldTemplate& first = block.byType[0];
+  for (const FieldTemplate& filled : block.byType) {
+    if (filled.names() != first.names()) return false;
+    for (size_t n = 0; n < first.names(); ++n) {
+      if (filled.form(n) != first.form(n)) return false;
+    }
+  }
+  return true;
+}
+
+// Writes one block of the class: its template for every field. A field's
+// text goes straight into the output buffer in fixed-size copies while its
+// name is short and the buffer has room; else it is printed in pieces. The
+// names of the block's templates are known when compiling.
+template <const TemplateForEveryType& kBlock>
+void writeBlock(const ClassDescription& description, Output& out) {
+  static_assert(sameNames(kBlock), "one shape of template for all types");
+  constexpr size_t kNames = kBlock.byType[0].names();
+  constexpr size_t kMost = mostBytes(kBlock);
+  const NameArena::Locator names = description.names.locator();
+  // Straight writes go to `to` while it is not null; the buffer must be
+  // flushed when `to` passes `stop`.
+  char* to = out.reserve(kMost);
+  char* const stop = out.limit() - kMost;
+  description.fields.forEach([&](FieldType type, NameRef ref) {
+    const FieldTemplate& field = kBlock.byType[static_cast<size_t>(type)];
+    const char* name = names.at(ref.place);
+    if (to == nullptr || ref.size > kShortCopy) {
+      if (to != nullptr) out.commit(to);
+      field.print(std::string_view(name, ref.size), out);
+      to = out.reserve(kMost);
+      return;
+    }
+    if (to > stop) {
+      out.commit(to);
+      to = out.reserve(kMost);
+    }
+    std::string_view piece = field.piece(0);
+    to = copyShort(to, piece.data(), piece.size());
+    for (size_t n = 0; n < kNames; ++n) {
+      char* first = to;
+      to = copyShort(to, name, ref.size);
+      if (kBlock.byType[0].form(n) == NameForm::kCapitalized) {
+        *first = capitalFirstByte(name[0]);
+      }
+      piece = field.piece(n + 1);
+      to = copyShort(to, piece.data(), piece.size());
+    }
+  });
+  if (to != nullptr) out.commit(to);
+}
+
+}  // namespace
 
 Output& operator<<(Output& out, CapitalizedName capitalized) {
   std::string_view name = capitalized.name;
   if (name.empty()) return out;
-  char first = name[0];
-  if (first >= 'a' && first <= 'z') first = static_cast<char>(first - 32);
-  return out << first << name.substr(1);
+  return out << capitalFirstByte(name[0]) << name.substr(1);
 }
 
 void writeClassSource(const ClassDescription& description, Output& out) {
-  const size_t count = static_cast<size_t>(description.fieldCount);
   out << "public class " << description.text(description.className) << " {\n";
-  for (size_t i = 0; i < count; ++i) {
-    out << "\tprivate " << typeTokenOf(description.fieldTypes[i]) << " "
-        << description.fieldName(i) << ";\n";
-  }
+  writeBlock<kDeclarations>(description, out);
   out << "\n";
-  for (size_t i = 0; i < count; ++i) {
-    FieldType type = description.fieldTypes[i];
-    out << "\tpublic void set" << capitalizeName(description.fieldName(i))
-        << " (" << javaTypeOf(type) << " " << parameterLetterOf(type) << ") ";
-    buildSetterBody(i, description, out);
-  }
+  writeBlock<kSetters>(description, out);
   out << "\n";
-  for (size_t i = 0; i < count; ++i) {
-    out << "\tpublic " << javaTypeOf(description.fieldTypes[i]) << " get"
-        << capitalizeName(description.fieldName(i)) << " () ";
-    out << "{ return this.";
-    buildGetterExpression(i, description, out);
-    out << "; }";
-  }
+  writeBlock<kGetters>(description, out);
   out << "\n}";
 }
 

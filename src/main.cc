@@ -6,8 +6,7 @@
 
 int main() {
   beangen::FdSource in(beangen::platform::kStandardInput);
-  beangen::FdSink sink(beangen::platform::kStandardOutput);
+  beangen::FdSink out(beangen::platform::kStandardOutput);
   beangen::FdSink errors(beangen::platform::kStandardError);
-  beangen::Output out(sink);
   return beangen::runBeangen(in, out, errors);
 }

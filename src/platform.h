@@ -32,9 +32,29 @@ IoResult readOnce(int fd, char* buffer, size_t capacity);
 // which may be short, or the call's error, EINTR included.
 IoResult writeOnce(int fd, const char* data, size_t size);
 
-// Returns how many bytes are left to read in `fd` when it is a regular file,
-// or 0 when that is not known (a pipe, a terminal, a failed call).
-size_t bytesLeftInFile(int fd);
+// Moves the offset of `fd` back by `count` bytes when it is a file whose
+// offset counts the bytes read, so that the next reader of a shared file
+// starts there; does nothing otherwise (a pipe, a Windows text stream).
+void giveBack(int fd, size_t count);
+
+// Memory for a large buffer: at least the size asked for, from the start of
+// `data`.
+struct LargeBlock {
+  char* data = nullptr;
+  size_t size = 0;
+};
+
+// The size from which a buffer is worth a huge page of its own: 2 MiB.
+constexpr size_t kHugePage = size_t{2} << 20;
+
+// Returns a block of at least `size` bytes, or one with null data when
+// memory is exhausted. From kHugePage up, on Linux, it is aligned to a huge
+// page and asked to be backed by huge pages: one page fault per 2 MiB
+// instead of one per 4 KiB. Elsewhere it is a plain allocation.
+LargeBlock allocateLarge(size_t size);
+
+// Releases a block from allocateLarge; a block with null data is ignored.
+void freeLarge(LargeBlock block);
 
 // Returns the C runtime's text for an errno value ("Bad file descriptor").
 std::string errorText(int error);

@@ -1,8 +1,11 @@
 // The platform calls on Linux, macOS and other POSIX systems.
 #include <errno.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform.h"
@@ -22,12 +25,42 @@ IoResult writeOnce(int fd, const char* data, size_t size) {
   return IoResult{static_cast<size_t>(n), 0};
 }
 
-size_t bytesLeftInFile(int fd) {
+void giveBack(int fd, size_t count) {
   struct stat status;
-  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return 0;
-  off_t at = lseek(fd, 0, SEEK_CUR);
-  if (at < 0 || at > status.st_size) return 0;
-  return static_cast<size_t>(status.st_size - at);
+  if (count == 0 || fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    return;
+  }
+  lseek(fd, -static_cast<off_t>(count), SEEK_CUR);
+}
+
+LargeBlock allocateLarge(size_t size) {
+  if (size < kHugePage) {
+    return LargeBlock{static_cast<char*>(std::malloc(size)), size};
+  }
+  size_t rounded = (size + kHugePage - 1) & ~(kHugePage - 1);
+  if (rounded < size || rounded + kHugePage < rounded) return LargeBlock{};
+  // Map a huge page more than needed, then unmap the unaligned ends.
+  void* mapped = mmap(nullptr, rounded + kHugePage, PROT_READ | PROT_WRITE,
+                      MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) return LargeBlock{};
+  uintptr_t start = reinterpret_cast<uintptr_t>(mapped);
+  uintptr_t aligned = (start + kHugePage - 1) & ~(uintptr_t{kHugePage} - 1);
+  if (aligned > start) munmap(mapped, aligned - start);
+  size_t tail = (start + rounded + kHugePage) - (aligned + rounded);
+  if (tail > 0) munmap(reinterpret_cast<void*>(aligned + rounded), tail);
+#ifdef MADV_HUGEPAGE
+  madvise(reinterpret_cast<void*>(aligned), rounded, MADV_HUGEPAGE);
+#endif
+  return LargeBlock{reinterpret_cast<char*>(aligned), rounded};
+}
+
+void freeLarge(LargeBlock block) {
+  if (block.data == nullptr) return;
+  if (block.size < kHugePage) {
+    std::free(block.data);
+  } else {
+    munmap(block.data, block.size);
+  }
 }
 
 std::string errorText(int error) { return std::strerror(error); }

@@ -1,12 +1,11 @@
 // The platform calls on Windows, through the C runtime's low-level I/O, which
 // MSVC and MinGW-w64 both provide. The standard streams stay in the runtime's
-// default text mode.
+// default text mode. Memory comes from malloc: the large-page support of
+// Windows needs a privilege that users do not have.
 #include <errno.h>
 #include <io.h>
-#include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
-#include <sys/stat.h>
-#include <sys/types.h>
 
 #include "platform.h"
 
@@ -35,15 +34,15 @@ IoResult writeOnce(int fd, const char* data, size_t size) {
   return IoResult{static_cast<size_t>(n), 0};
 }
 
-size_t bytesLeftInFile(int fd) {
-  struct _stat64 status;
-  if (_fstat64(fd, &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG) {
-    return 0;
-  }
-  __int64 at = _lseeki64(fd, 0, SEEK_CUR);
-  if (at < 0 || at > status.st_size) return 0;
-  return static_cast<size_t>(status.st_size - at);
+// A text stream's reads do not count file offsets (CR LF comes in as one
+// byte), so there is no offset to move back to.
+void giveBack(int, size_t) {}
+
+LargeBlock allocateLarge(size_t size) {
+  return LargeBlock{static_cast<char*>(malloc(size)), size};
 }
+
+void freeLarge(LargeBlock block) { free(block.data); }
 
 std::string errorText(int error) {
   char text[256];

@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,42 @@ TEST(OutputTest, KeepsTheFirstWriteErrorAndDropsTheRest) {
   EXPECT_FALSE(out.flush());
   EXPECT_EQ(out.error(), EPIPE);
   EXPECT_EQ(sink.calls_, 1u);
+}
+
+TEST(OutputTest, EveryCapacityGivesTheSameBytes) {
+  // Texts and single bytes across every flush boundary, a full buffer
+  // before each byte included.
+  std::string expected;
+  for (int i = 0; i < 40; ++i) {
+    expected += std::string(i % 11, static_cast<char>('a' + i % 26));
+    expected += static_cast<char>('0' + i % 10);
+  }
+  for (size_t capacity : {1, 2, 3, 5, 7, 64, 1 << 18}) {
+    SCOPED_TRACE(capacity);
+    StringSink sink;
+    Output out(sink, capacity);
+    ASSERT_TRUE(out.allocated());
+    for (int i = 0; i < 40; ++i) {
+      out << std::string(i % 11, static_cast<char>('a' + i % 26));
+      out << static_cast<char>('0' + i % 10);
+    }
+    EXPECT_TRUE(out.flush());
+    EXPECT_EQ(sink.bytes, expected);
+  }
+}
+
+TEST(OutputTest, ReservesRoomOnlyWithinItsCapacity) {
+  StringSink sink;
+  Output out(sink, 8);
+  out << "abcde";
+  char* to = out.reserve(4);  // flushes the five bytes first
+  ASSERT_NE(to, nullptr);
+  EXPECT_EQ(sink.bytes, "abcde");
+  std::memcpy(to, "fghi", 4);
+  out.commit(to + 4);
+  EXPECT_EQ(out.reserve(9), nullptr);
+  EXPECT_TRUE(out.flush());
+  EXPECT_EQ(sink.bytes, "abcdefghi");
 }
 
 // Fails with EINTR before every read that returns bytes.

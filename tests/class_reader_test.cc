@@ -3,6 +3,8 @@
 #include <errno.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -108,23 +110,24 @@ class ReadTest : public testing::TestWithParam<ReadCase> {};
 
 TEST_P(ReadTest, ReadsTheDescriptionAndPrintsOnlyItsErrors) {
   const ReadCase& c = GetParam();
-  for (size_t chunk : kChunks) {
-    SCOPED_TRACE("chunk " + std::to_string(chunk));
-    std::string printed_text;
-    ClassDescription description = describe(c.input, &printed_text, chunk);
-    EXPECT_EQ(printed_text, c.printed);
-    if (c.tokens.empty()) {
-      EXPECT_EQ(description.fieldCount, 0);
-      continue;
-    }
-    ASSERT_EQ(description.fieldCount,
-              static_cast<int32_t>(c.tokens.size() / 2));
-    ASSERT_EQ(description.fieldTypes.size(), c.tokens.size() / 2);
-    ASSERT_EQ(description.fieldNames.size(), c.tokens.size() / 2);
-    EXPECT_EQ(description.text(description.className), c.tokens[0]);
-    for (size_t i = 0; i < c.tokens.size() / 2; ++i) {
-      EXPECT_EQ(typeTokenOf(description.fieldTypes[i]), c.tokens[1 + 2 * i]);
-      EXPECT_EQ(description.fieldName(i), c.tokens[2 + 2 * i]);
+  for (const BufferSizes& sizes : allBufferSizes()) {
+    for (size_t chunk : kChunks) {
+      SCOPED_TRACE(describeSizes(sizes) + ", chunk " + std::to_string(chunk));
+      std::string printed_text;
+      ClassDescription description =
+          describe(c.input, &printed_text, chunk, sizes);
+      EXPECT_EQ(printed_text, c.printed);
+      if (c.tokens.empty()) {
+        EXPECT_EQ(description.fieldCount, 0);
+        continue;
+      }
+      ASSERT_EQ(description.fieldCount,
+                static_cast<int32_t>(c.tokens.size() / 2));
+      EXPECT_EQ(description.text(description.className), c.tokens[0]);
+      for (size_t i = 0; i < c.tokens.size() / 2; ++i) {
+        EXPECT_EQ(typeTokenOf(description.fieldType(i)), c.tokens[1 + 2 * i]);
+        EXPECT_EQ(description.fieldName(i), c.tokens[2 + 2 * i]);
+      }
     }
   }
 }
@@ -135,8 +138,9 @@ INSTANTIATE_TEST_SUITE_P(Inputs, ReadTest, testing::ValuesIn(kReadCases),
                          });
 
 // Serves its chunks in order, then ends the input, or fails with `error`.
-// Reading past the last chunk counts as a fault of the reader when `strict`,
-// and reading again after the end or an error always does.
+// An empty chunk stands for a read interrupted by a signal (EINTR). Reading
+// past the last chunk counts as a fault of the reader when `strict`, and
+// reading again after the end or an error always does.
 class ScriptedSource : public ByteSource {
  public:
   ScriptedSource(std::vector<std::string> chunks, int error, bool strict)
@@ -151,6 +155,7 @@ class ScriptedSource : public ByteSource {
         return IoResult{0, error_at_end_};
       }
       pending_ = chunks_[next_++];
+      if (pending_.empty()) return IoResult{0, EINTR};
     }
     size_t n = pending_.copy(buffer, capacity);
     pending_.remove_prefix(n);
@@ -166,21 +171,51 @@ class ScriptedSource : public ByteSource {
   bool strict_;
 };
 
+// Reads a description from `in` with `sizes`; returns its field count and
+// stores what was printed and the fault.
+int32_t readFrom(ByteSource& in, const BufferSizes& sizes,
+                 std::string* printed_text, ReadFault* fault) {
+  StringSink sink;
+  Output out(sink, sizes.output);
+  int32_t count = readClassDescription(in, out, sizes, fault).fieldCount;
+  out.flush();
+  *printed_text = sink.bytes;
+  return count;
+}
+
 TEST(ReaderTest, StopsReadingAtTheFirstFault) {
   for (const char* chunk : {"P bad ", "P int x bad\n"}) {
     SCOPED_TRACE(chunk);
     ScriptedSource in({chunk}, 0, /*strict=*/true);
-    StringSink sink;
-    Output out(sink);
-    int read_error = 0;
-    EXPECT_EQ(readClassDescription(in, out, &read_error).fieldCount, 0);
-    out.flush();
-    EXPECT_EQ(sink.bytes.substr(0, 14), "Invalid type: ");
+    std::string printed_text;
+    ReadFault fault;
+    EXPECT_EQ(readFrom(in, BufferSizes(), &printed_text, &fault), 0);
+    EXPECT_EQ(printed_text, "Invalid type: bad\nError. Usage: ");
+  }
+}
+
+TEST(ReaderTest, GivesBackWhatFollowsARejectedType) {
+  // As `head` does: a command after this one on the same file reads on
+  // from just after the token that stopped the reader.
+  const std::string kInput = "Point int x " + std::string(5000, ' ') +
+                             "bad y\n" + std::string(3000, 'z');
+  const size_t kAfterBad = kInput.find("bad") + 3;
+  for (const BufferSizes& sizes : allBufferSizes()) {
+    for (size_t chunk : kChunks) {
+      SCOPED_TRACE(describeSizes(sizes) + ", chunk " + std::to_string(chunk));
+      MemorySource in(kInput, chunk);
+      std::string printed_text;
+      ReadFault fault;
+      readFrom(in, sizes, &printed_text, &fault);
+      EXPECT_EQ(printed_text, "Invalid type: bad\nError. Usage: ");
+      EXPECT_EQ(in.position(), kAfterBad);
+    }
   }
 }
 
 TEST(ReaderTest, ReadErrorIsNotTheEndOfInput) {
-  // Each of these would be a description or a usage error at a clean end.
+  // Each of these would be a description or a usage error at a clean end;
+  // some fail inside a token, cut where the read buffer ends.
   const std::vector<std::vector<std::string>> kInputs = {
       {},
       {"Point"},
@@ -188,17 +223,32 @@ TEST(ReaderTest, ReadErrorIsNotTheEndOfInput) {
       {"Point int", " x"},
       {"Point int x"},
       {"Point int x "},
+      {"Point int x Str"},
+      {"Point int x ", "String"},
   };
-  for (const std::vector<std::string>& chunks : kInputs) {
-    ScriptedSource in(chunks, EIO, /*strict=*/false);
-    StringSink sink;
-    Output out(sink);
-    int read_error = 0;
-    EXPECT_EQ(readClassDescription(in, out, &read_error).fieldCount, 0);
-    out.flush();
-    EXPECT_EQ(sink.bytes, "");
-    EXPECT_EQ(read_error, EIO);
+  for (const BufferSizes& sizes : allBufferSizes()) {
+    for (const std::vector<std::string>& chunks : kInputs) {
+      SCOPED_TRACE(describeSizes(sizes) + ", " + std::to_string(chunks.size()) +
+                   " chunks: " + (chunks.empty() ? "" : chunks.back()));
+      ScriptedSource in(chunks, EIO, /*strict=*/false);
+      std::string printed_text;
+      ReadFault fault;
+      EXPECT_EQ(readFrom(in, sizes, &printed_text, &fault), 0);
+      EXPECT_EQ(printed_text, "");
+      EXPECT_EQ(fault.readError, EIO);
+      EXPECT_FALSE(fault.outOfMemory);
+    }
   }
+}
+
+TEST(ReaderTest, RetriesInterruptedReads) {
+  // An interrupted read before each piece, tokens cut between them.
+  ScriptedSource in({"", "Poi", "", "nt Str", "", "ing", "", " x "}, 0,
+                    /*strict=*/false);
+  StringSink sink;
+  RunResult run = runOn(in, sink);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(sink.bytes, runOn("Point String x").out);
 }
 
 TEST(ReaderTest, AsksForNoMoreInputAfterItsEnd) {
@@ -206,13 +256,51 @@ TEST(ReaderTest, AsksForNoMoreInputAfterItsEnd) {
   const std::vector<std::vector<std::string>> kInputs = {
       {}, {" \n"}, {"Point"}, {"Point int"}, {"Point int x"}, {"Point int x\n"},
   };
-  for (const std::vector<std::string>& chunks : kInputs) {
-    ScriptedSource in(chunks, 0, /*strict=*/false);
-    StringSink sink;
-    Output out(sink);
-    int read_error = 0;
-    readClassDescription(in, out, &read_error);
+  for (const BufferSizes& sizes : allBufferSizes()) {
+    for (const std::vector<std::string>& chunks : kInputs) {
+      ScriptedSource in(chunks, 0, /*strict=*/false);
+      std::string printed_text;
+      ReadFault fault;
+      readFrom(in, sizes, &printed_text, &fault);
+    }
   }
+}
+
+// Serves `count` spaces, then `rest`, without holding the spaces.
+class SpacesThen : public ByteSource {
+ public:
+  SpacesThen(size_t count, std::string_view rest)
+      : spaces_(count), rest_(rest) {}
+  IoResult read(char* buffer, size_t capacity) override {
+    if (spaces_ > 0) {
+      size_t n = std::min(capacity, spaces_);
+      std::memset(buffer, ' ', n);
+      spaces_ -= n;
+      return IoResult{n, 0};
+    }
+    return rest_.read(buffer, capacity);
+  }
+
+ private:
+  size_t spaces_;
+  MemorySource rest_;
+};
+
+TEST(ReaderTest, KeepsNoWhitespace) {
+  // Only the names stay: 16 MiB of spaces around them take no memory.
+  const size_t kSpaces = 16 << 20;
+  const BufferSizes kSmallChunks{4096, 4096, 4096, 4096};
+  const std::string kRest = "Point int x" + std::string(kSpaces, ' ');
+  SpacesThen in(kSpaces, kRest);
+  std::string printed_text;
+  ReadFault fault;
+  StringSink sink;
+  Output out(sink, kSmallChunks.output);
+  ClassDescription description =
+      readClassDescription(in, out, kSmallChunks, &fault);
+  ASSERT_EQ(description.fieldCount, 1);
+  EXPECT_EQ(description.fieldName(0), "x");
+  EXPECT_EQ(description.names.bytesHeld(), kSmallChunks.arenaChunk);
 }
 
 // A sink that fails every write with `error`.
@@ -224,6 +312,34 @@ class FailingSink : public ByteSink {
  private:
   int error_;
 };
+
+// A sink that takes at most 3 bytes per write and is interrupted before
+// every other write.
+class GrudgingSink : public StringSink {
+ public:
+  GrudgingSink() : StringSink(3) {}
+  IoResult write(const char* data, size_t size) override {
+    interrupt_ = !interrupt_;
+    if (interrupt_) return IoResult{0, EINTR};
+    return StringSink::write(data, size);
+  }
+
+ private:
+  bool interrupt_ = false;
+};
+
+TEST(RunTest, ShortAndInterruptedWritesLoseNothing) {
+  const std::string kInput = "Person int age String name";
+  RunResult whole = runOn(kInput);
+  for (const BufferSizes& sizes : allBufferSizes()) {
+    SCOPED_TRACE(describeSizes(sizes));
+    MemorySource in(kInput);
+    GrudgingSink sink;
+    RunResult run = runOn(in, sink, sizes);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(sink.bytes, whole.out);
+  }
+}
 
 TEST(RunTest, ExitStatusAndOutputOfWholeRuns) {
   struct Case {
@@ -241,12 +357,14 @@ TEST(RunTest, ExitStatusAndOutputOfWholeRuns) {
       {"Point int", 1, "Error. Usage: "},
       {"Point foo x", 1, "Invalid type: foo\nError. Usage: "},
   };
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.input);
-    RunResult run = runOn(c.input);
-    EXPECT_EQ(run.status, c.status);
-    EXPECT_EQ(run.out, c.out);
-    EXPECT_EQ(run.errors, "");
+  for (const BufferSizes& sizes : allBufferSizes()) {
+    for (const Case& c : kCases) {
+      SCOPED_TRACE(describeSizes(sizes) + ": " + c.input);
+      RunResult run = runOn(c.input, SIZE_MAX, sizes);
+      EXPECT_EQ(run.status, c.status);
+      EXPECT_EQ(run.out, c.out);
+      EXPECT_EQ(run.errors, "");
+    }
   }
 }
 
@@ -276,7 +394,8 @@ TEST(RunTest, FourMegabyteNameGivesTheSameClassAsAShortOne) {
   const std::string kShort = "_q";
   const std::string kLong = "_" + std::string(4 << 20, 'q');
   RunResult short_run = runOn("Big TextField " + kShort);
-  RunResult long_run = runOn("Big TextField " + kLong + "\n", 4096);
+  RunResult long_run = runOn("Big TextField " + kLong + "\n", 4096,
+                             BufferSizes{1000, 999, 64, 8});
   ASSERT_EQ(short_run.status, 0);
   std::string expected = short_run.out;
   for (size_t at = expected.find(kShort); at != std::string::npos;

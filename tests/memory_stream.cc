@@ -6,9 +6,9 @@
 namespace beangen {
 
 IoResult MemorySource::read(char* buffer, size_t capacity) {
-  size_t n = std::min({capacity, chunk_, rest_.size()});
-  std::memcpy(buffer, rest_.data(), n);
-  rest_.remove_prefix(n);
+  size_t n = std::min({capacity, chunk_, bytes_.size() - position_});
+  std::memcpy(buffer, bytes_.data() + position_, n);
+  position_ += n;
   return IoResult{n, 0};
 }
 

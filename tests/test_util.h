@@ -1,15 +1,37 @@
-// Helpers shared by the unit tests: in-memory input and output.
+// Helpers shared by the unit tests: runs of the reader, the writer and the
+// whole tool in memory, with the large buffers at any size.
 #ifndef BEANGEN_TESTS_TEST_UTIL_H_
 #define BEANGEN_TESTS_TEST_UTIL_H_
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "class_description.h"
 #include "class_reader.h"
 #include "memory_stream.h"
 
 namespace beangen {
+
+// Buffer sizes from the tool's own down to the least that work: 1-byte read
+// and output buffers, arena chunks that hold one short name, one field per
+// block. Every row of a reader or writer test runs with each.
+inline std::vector<BufferSizes> allBufferSizes() {
+  std::vector<BufferSizes> all = {BufferSizes()};
+  for (size_t n = 1; n <= 7; ++n) {
+    all.push_back(BufferSizes{n, n, 2 * NameArena::kSlack << (n % 2),
+                              size_t{8} << (n % 3)});
+  }
+  return all;
+}
+
+// Describes `sizes` for a test's trace.
+inline std::string describeSizes(const BufferSizes& sizes) {
+  return "read " + std::to_string(sizes.read) + ", output " +
+         std::to_string(sizes.output) + ", chunk " +
+         std::to_string(sizes.arenaChunk) + ", block " +
+         std::to_string(sizes.fieldBlock);
+}
 
 // Returns what printing `value` on an Output writes.
 template <typename T>
@@ -25,12 +47,13 @@ std::string printed(const T& value) {
 // stores what the reader printed in `*printed_text` when given.
 inline ClassDescription describe(std::string_view input,
                                  std::string* printed_text = nullptr,
-                                 size_t chunk = SIZE_MAX) {
+                                 size_t chunk = SIZE_MAX,
+                                 const BufferSizes& sizes = BufferSizes()) {
   MemorySource in(input, chunk);
   StringSink sink;
-  Output out(sink);
-  int read_error = 0;
-  ClassDescription description = readClassDescription(in, out, &read_error);
+  Output out(sink, sizes.output);
+  ReadFault fault;
+  ClassDescription description = readClassDescription(in, out, sizes, &fault);
   out.flush();
   if (printed_text != nullptr) *printed_text = sink.bytes;
   return description;
@@ -43,17 +66,18 @@ struct RunResult {
   std::string errors;
 };
 
-inline RunResult runOn(ByteSource& in, ByteSink& sink) {
+inline RunResult runOn(ByteSource& in, ByteSink& sink,
+                       const BufferSizes& sizes = BufferSizes()) {
   StringSink errors;
-  Output out(sink);
-  int status = runBeangen(in, out, errors);
+  int status = runBeangen(in, sink, errors, sizes);
   return RunResult{status, "", errors.bytes};
 }
 
-inline RunResult runOn(std::string_view input, size_t chunk = SIZE_MAX) {
+inline RunResult runOn(std::string_view input, size_t chunk = SIZE_MAX,
+                       const BufferSizes& sizes = BufferSizes()) {
   MemorySource in(input, chunk);
   StringSink sink;
-  RunResult run = runOn(in, sink);
+  RunResult run = runOn(in, sink, sizes);
   run.out = sink.bytes;
   return run;
 }

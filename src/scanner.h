@@ -1,0 +1,127 @@
+// The scanner: finds where tokens start and end, 64 bytes at a time, with
+// SSE2 on x86-64 and portable code elsewhere (or everywhere, when built with
+// BEANGEN_SCALAR_SCANNER).
+#ifndef BEANGEN_SCANNER_H_
+#define BEANGEN_SCANNER_H_
+
+#include <cstddef>
+#include <cstdint>
+
+#ifdef _MSC_VER
+#include <intrin.h>
+#endif
+#if (defined(__SSE2__) || defined(_M_X64)) && !defined(BEANGEN_SCALAR_SCANNER)
+#define BEANGEN_SSE2_SCANNER 1
+#include <emmintrin.h>
+#endif
+
+namespace beangen {
+
+// Space, tab, line feed, vertical tab, form feed and carriage return.
+constexpr bool isWhitespace(char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// Returns a mask of the 64 bytes from `p`: bit i is set when p[i] is
+// whitespace. Portable code.
+inline uint64_t whitespaceMaskScalar(const char* p) {
+  uint64_t mask = 0;
+  for (int i = 0; i < 64; ++i) {
+    mask |= static_cast<uint64_t>(isWhitespace(p[i])) << i;
+  }
+  return mask;
+}
+
+#ifdef BEANGEN_SSE2_SCANNER
+// The same mask with SSE2, 16 bytes per step.
+inline uint64_t whitespaceMaskVector(const char* p) {
+  const __m128i space = _mm_set1_epi8(' ');
+  const __m128i tab = _mm_set1_epi8('\t');
+  const __m128i four = _mm_set1_epi8(4);
+  uint64_t mask = 0;
+  for (int i = 0; i < 4; ++i) {
+    __m128i bytes =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+    // Tab to carriage return: the byte minus '\t' is at most 4, unsigned.
+    __m128i offset = _mm_sub_epi8(bytes, tab);
+    __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(offset, four), offset);
+    __m128i white = _mm_or_si128(_mm_cmpeq_epi8(bytes, space), control);
+    mask |=
+        static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(white)))
+        << (16 * i);
+  }
+  return mask;
+}
+#else
+inline uint64_t whitespaceMaskVector(const char* p) {
+  return whitespaceMaskScalar(p);
+}
+#endif
+
+// The mask that the tokenizer uses.
+inline uint64_t whitespaceMask(const char* p) {
+  return whitespaceMaskVector(p);
+}
+
+// Returns the number of trailing zero bits of `bits`, which is not 0.
+inline int countTrailingZeros(uint64_t bits) {
+#if defined(__GNUC__)
+  return __builtin_ctzll(bits);
+#elif defined(_MSC_VER)
+  unsigned long index;
+  _BitScanForward64(&index, bits);
+  return static_cast<int>(index);
+#else
+  int count = 0;
+  for (; (bits & 1) == 0; bits >>= 1) ++count;
+  return count;
+#endif
+}
+
+// The token boundaries of a stretch of bytes: the positions where a token
+// starts (a byte that is not whitespace after one that is) or ends (a
+// whitespace byte after one that is not), in order, so that starts and ends
+// alternate.
+class Scanner {
+ public:
+  // The readable bytes a scanned buffer needs past its end.
+  static constexpr size_t kPadding = 64;
+  // The most bytes one call scans, so that boundaries() stays small.
+  static constexpr size_t kWindow = 4096;
+
+  // Finds the boundaries in the `size` bytes (at most kWindow) from `data`.
+  // The byte before `data` counts as whitespace when `after_whitespace`.
+  // Positions count from `base`, the offset of `data` in its buffer.
+  void scan(const char* data, size_t size, bool after_whitespace,
+            uint32_t base) {
+    uint32_t* out = boundaries_;
+    uint64_t previous = after_whitespace ? 1 : 0;
+    for (size_t block = 0; block < size; block += 64) {
+      uint64_t white = whitespaceMask(data + block);
+      // Bit i: byte i differs from the byte before it.
+      uint64_t changes = white ^ ((white << 1) | previous);
+      previous = white >> 63;
+      if (size - block < 64) {
+        changes &= (uint64_t{1} << (size - block)) - 1;  // past the end
+      }
+      uint32_t at = base + static_cast<uint32_t>(block);
+      while (changes != 0) {
+        *out++ = at + static_cast<uint32_t>(countTrailingZeros(changes));
+        changes &= changes - 1;
+      }
+    }
+    count_ = static_cast<size_t>(out - boundaries_);
+  }
+
+  // The boundaries the last scan() found.
+  size_t count() const { return count_; }
+  uint32_t operator[](size_t i) const { return boundaries_[i]; }
+
+ private:
+  uint32_t boundaries_[kWindow] = {};
+  size_t count_ = 0;
+};
+
+}  // namespace beangen
+
+#endif  // BEANGEN_SCANNER_H_

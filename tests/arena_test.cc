@@ -1,0 +1,108 @@
+#include "arena.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "class_description.h"
+
+namespace beangen {
+namespace {
+
+// Names of every length from 1 to 150, some of them built in pieces.
+std::vector<std::string> someNames() {
+  std::vector<std::string> names;
+  for (size_t size = 1; size <= 150; ++size) {
+    std::string name;
+    for (size_t i = 0; i < size; ++i)
+      name += static_cast<char>('a' + (size + i) % 26);
+    names.push_back(name);
+  }
+  return names;
+}
+
+TEST(NameArenaTest, KeptNamesStayWhereTheyWereKept) {
+  for (size_t chunk :
+       {size_t{64}, size_t{128}, size_t{4096}, platform::kHugePage}) {
+    SCOPED_TRACE(chunk);
+    NameArena arena(chunk);
+    std::vector<std::string> names = someNames();
+    std::vector<NamePlace> places;
+    for (size_t i = 0; i < names.size(); ++i) {
+      const std::string& name = names[i];
+      NamePlace place;
+      if (i % 3 == 0) {
+        ASSERT_TRUE(arena.store(name.data(), name.size(), &place));
+      } else if (i % 3 == 1) {
+        std::string padded = name + std::string(NameArena::kSlack, '#');
+        ASSERT_TRUE(arena.storePadded(padded.data(), name.size(), &place));
+      } else {
+        // Built a byte at a time, with a dropped name before it.
+        ASSERT_TRUE(arena.append("dropped", 7));
+        arena.drop();
+        for (char c : name) ASSERT_TRUE(arena.append(&c, 1));
+        ASSERT_EQ(arena.open(), name);
+        arena.keep(&place);
+      }
+      places.push_back(place);
+    }
+    for (size_t i = 0; i < names.size(); ++i) {
+      ASSERT_EQ(std::string(arena.at(places[i]), names[i].size()), names[i]);
+      if (i > 0) {
+        EXPECT_GT(places[i], places[i - 1]);
+      }
+    }
+  }
+}
+
+TEST(NameArenaTest, ANameLongerThanAChunkGrowsInOnePlace) {
+  NameArena arena(64);
+  NamePlace first;
+  ASSERT_TRUE(arena.store("x", 1, &first));
+  std::string long_name;
+  for (int i = 0; i < 100000; ++i) {
+    char c = static_cast<char>('a' + i % 26);
+    long_name += c;
+    ASSERT_TRUE(arena.append(&c, 1));
+  }
+  NamePlace place;
+  arena.keep(&place);
+  EXPECT_EQ(std::string(arena.at(place), long_name.size()), long_name);
+  EXPECT_EQ(std::string(arena.at(first), 1), "x");
+  // The chunks the name outgrew are freed: what is held is the first chunk
+  // and one chunk of less than twice the name.
+  EXPECT_LT(arena.bytesHeld(), 64 + 2 * long_name.size() + 64);
+}
+
+TEST(FieldListTest, KeepsFieldsInOrderAcrossBlocks) {
+  for (size_t block :
+       {size_t{8}, size_t{16}, size_t{64}, platform::kHugePage}) {
+    SCOPED_TRACE(block);
+    FieldList fields(block);
+    // Lengths around the record's limit are kept whole.
+    const uint64_t kSizes[] = {
+        1, 2, 31, 32, (1 << 21) - 2, (1 << 21) - 1, 1 << 21, uint64_t{5} << 30};
+    const size_t kCount = 1000;
+    for (size_t i = 0; i < kCount; ++i) {
+      NameRef name{i * 1000003 % (uint64_t{1} << NameArena::kPlaceBits),
+                   kSizes[i % 8]};
+      ASSERT_TRUE(
+          fields.push(static_cast<FieldType>(i % kFieldTypeCount), name));
+    }
+    ASSERT_EQ(fields.size(), kCount);
+    size_t i = 0;
+    fields.forEach([&](FieldType type, NameRef name) {
+      EXPECT_EQ(type, static_cast<FieldType>(i % kFieldTypeCount)) << i;
+      EXPECT_EQ(name.size, kSizes[i % 8]) << i;
+      EXPECT_EQ(fields.name(i).size, kSizes[i % 8]) << i;
+      EXPECT_EQ(name.place,
+                i * 1000003 % (uint64_t{1} << NameArena::kPlaceBits));
+      ++i;
+    });
+    EXPECT_EQ(i, kCount);
+  }
+}
+
+}  // namespace
+}  // namespace beangen
