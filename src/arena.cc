@@ -19,7 +19,7 @@ NameArena::NameArena(NameArena&& other) noexcept
       slots_(std::move(other.slots_)),
       chunk_(std::exchange(other.chunk_, nullptr)),
       capacity_(std::exchange(other.capacity_, 0)),
-      first_slot_(std::exchange(other.first_slot_, 0)),
+      chunk_place_(std::exchange(other.chunk_place_, 0)),
       used_(std::exchange(other.used_, 0)),
       open_(std::exchange(other.open_, 0)),
       held_(std::exchange(other.held_, 0)) {}
@@ -59,7 +59,7 @@ bool NameArena::moveOpenName(size_t extra) {
   }
   chunk_ = block.data;
   capacity_ = size - kSlack;
-  first_slot_ = first_slot;
+  chunk_place_ = static_cast<NamePlace>(first_slot) << slot_bits_;
   used_ = 0;
   return true;
 }

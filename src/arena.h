@@ -110,10 +110,10 @@ class NameArena {
     return true;
   }
 
-  // Stores like store(), where kSlack bytes from `data` are readable: a
-  // short name then moves as one fixed-size copy.
+  // Stores like store(), where kSlack bytes from `data` are readable and no
+  // name is open: a short name then moves as one fixed-size copy.
   bool storePadded(const char* data, size_t size, NamePlace* place) {
-    if (size <= kSlack && size <= room() && open_ == 0) {
+    if (size <= kSlack && size <= room()) {
       std::memcpy(chunk_ + used_, data, kSlack);
       *place = placeOf(used_);
       used_ += size;
@@ -177,7 +177,7 @@ class NameArena {
  private:
   size_t room() const { return capacity_ - used_; }
   NamePlace placeOf(size_t offset) const {
-    return (static_cast<NamePlace>(first_slot_) << slot_bits_) + offset;
+    return chunk_place_ + offset;
   }
 
   // Moves the open name to a new chunk with room for `extra` bytes more.
@@ -192,11 +192,11 @@ class NameArena {
   PodArray<platform::LargeBlock> chunks_;
   // Slot i of the address space starts at slots_[i].
   PodArray<char*> slots_;
-  // The chunk names go to: its memory, usable size, first slot, the bytes
-  // of kept names, and the bytes of the open name after them.
+  // The chunk names go to: its memory, usable size and place, the bytes of
+  // kept names, and the bytes of the open name after them.
   char* chunk_ = nullptr;
   size_t capacity_ = 0;
-  size_t first_slot_ = 0;
+  NamePlace chunk_place_ = 0;
   size_t used_ = 0;
   size_t open_ = 0;
   size_t held_ = 0;

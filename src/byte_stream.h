@@ -24,6 +24,9 @@ class ByteSource {
   // Gives back the last `count` bytes read, where the source can, so that
   // whoever reads it next starts with them.
   virtual void giveBack(size_t count) { static_cast<void>(count); }
+
+  // Readies the source for reads of up to `size` bytes.
+  virtual void prepare(size_t size) { static_cast<void>(size); }
 };
 
 // Where output bytes go.
@@ -45,6 +48,7 @@ class FdSource : public ByteSource {
     return platform::readOnce(fd_, buffer, capacity);
   }
   void giveBack(size_t count) override { platform::giveBack(fd_, count); }
+  void prepare(size_t size) override { platform::prepareToRead(fd_, size); }
 
  private:
   int fd_;

@@ -1,6 +1,7 @@
 #include "class_writer.h"
 
 #include <cstring>
+#include <utility>
 
 #include "field_template.h"
 #include "field_types.h"
@@ -46,6 +47,30 @@ constexpr size_t mostBytes(const TemplateForEveryType& block) {
   return most;
 }
 
+// Writes name `kName` of `field`, then the piece after it. Returns the end.
+template <const TemplateForEveryType& kBlock, size_t kName>
+inline char* writeNameAndPiece(char* to, const FieldTemplate& field,
+                               const char* name, size_t size) {
+  char* first = to;
+  to = copyShort(to, name, size);
+  if constexpr (kBlock.byType[0].form(kName) == NameForm::kCapitalized) {
+    *first = capitalFirstByte(name[0]);
+  }
+  std::string_view piece = field.piece(kName + 1);
+  return copyShort(to, piece.data(), piece.size());
+}
+
+// Writes `field` for the short name `name` at `to`. Returns the end.
+template <const TemplateForEveryType& kBlock, size_t... kNames>
+inline char* writeField(char* to, const FieldTemplate& field,
+                        const char* name, size_t size,
+                        std::index_sequence<kNames...>) {
+  std::string_view piece = field.piece(0);
+  to = copyShort(to, piece.data(), piece.size());
+  ((to = writeNameAndPiece<kBlock, kNames>(to, field, name, size)), ...);
+  return to;
+}
+
 // Returns whether every type's template has the names of type 0's, in the
 // same forms.
 constexpr bool sameNames(const TemplateForEveryType& block) {
@@ -86,17 +111,8 @@ void writeBlock(const ClassDescription& description, Output& out) {
       out.commit(to);
       to = out.reserve(kMost);
     }
-    std::string_view piece = field.piece(0);
-    to = copyShort(to, piece.data(), piece.size());
-    for (size_t n = 0; n < kNames; ++n) {
-      char* first = to;
-      to = copyShort(to, name, ref.size);
-      if (kBlock.byType[0].form(n) == NameForm::kCapitalized) {
-        *first = capitalFirstByte(name[0]);
-      }
-      piece = field.piece(n + 1);
-      to = copyShort(to, piece.data(), piece.size());
-    }
+    to = writeField<kBlock>(to, field, name, ref.size,
+                            std::make_index_sequence<kNames>());
   });
   if (to != nullptr) out.commit(to);
 }

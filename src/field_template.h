@@ -27,8 +27,9 @@ enum class NameForm : uint8_t {
 // A template made ready for the fields of one type: its variables filled in
 // from the type's row, but for the field name, which stands between pieces
 // of fixed text. Each piece has a room of its own of kPieceRoom bytes, so
-// that a copy may move the whole room.
-class FieldTemplate {
+// that a copy may move the whole room. Aligned so that finding a type's
+// template takes a shift.
+class alignas(256) FieldTemplate {
  public:
   static constexpr size_t kMaxNames = 4;
   static constexpr size_t kPieceRoom = 32;

@@ -32,6 +32,11 @@ IoResult readOnce(int fd, char* buffer, size_t capacity);
 // which may be short, or the call's error, EINTR included.
 IoResult writeOnce(int fd, const char* data, size_t size);
 
+// Readies `fd` for reading through a large buffer: a pipe is asked to hold
+// `size` bytes, where the system allows, so that its writer and reader take
+// turns less often. Does nothing to other files.
+void prepareToRead(int fd, size_t size);
+
 // Moves the offset of `fd` back by `count` bytes when it is a file whose
 // offset counts the bytes read, so that the next reader of a shared file
 // starts there; does nothing otherwise (a pipe, a Windows text stream).

@@ -1,9 +1,11 @@
 // The platform calls on Linux, macOS and other POSIX systems.
 #include <errno.h>
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +25,23 @@ IoResult writeOnce(int fd, const char* data, size_t size) {
   ssize_t n = ::write(fd, data, size);
   if (n < 0) return IoResult{0, errno};
   return IoResult{static_cast<size_t>(n), 0};
+}
+
+void prepareToRead(int fd, size_t size) {
+#ifdef F_SETPIPE_SZ
+  struct stat status;
+  if (fstat(fd, &status) == 0 && S_ISFIFO(status.st_mode) &&
+      size <= static_cast<size_t>(INT_MAX)) {
+    // The size only grows, and a refusal (a per-user limit) changes nothing.
+    int current = fcntl(fd, F_GETPIPE_SZ);
+    if (current >= 0 && static_cast<size_t>(current) < size) {
+      fcntl(fd, F_SETPIPE_SZ, static_cast<int>(size));
+    }
+  }
+#else
+  static_cast<void>(fd);
+  static_cast<void>(size);
+#endif
 }
 
 void giveBack(int fd, size_t count) {

@@ -34,6 +34,8 @@ IoResult writeOnce(int fd, const char* data, size_t size) {
   return IoResult{static_cast<size_t>(n), 0};
 }
 
+void prepareToRead(int, size_t) {}
+
 // A text stream's reads do not count file offsets (CR LF comes in as one
 // byte), so there is no offset to move back to.
 void giveBack(int, size_t) {}

@@ -86,8 +86,11 @@ class Scanner {
  public:
   // The readable bytes a scanned buffer needs past its end.
   static constexpr size_t kPadding = 64;
-  // The most bytes one call scans, so that boundaries() stays small.
+  // The most bytes one call scans, and so the most boundaries it finds.
   static constexpr size_t kWindow = 4096;
+
+  // Keeps the boundaries it finds in `boundaries`, room for kWindow.
+  explicit Scanner(uint32_t* boundaries) : boundaries_(boundaries) {}
 
   // Finds the boundaries in the `size` bytes (at most kWindow) from `data`.
   // The byte before `data` counts as whitespace when `after_whitespace`.
@@ -118,7 +121,7 @@ class Scanner {
   uint32_t operator[](size_t i) const { return boundaries_[i]; }
 
  private:
-  uint32_t boundaries_[kWindow] = {};
+  uint32_t* boundaries_;
   size_t count_ = 0;
 };
 

@@ -25,7 +25,8 @@ std::vector<uint32_t> naiveBoundaries(const std::string& bytes,
 
 std::vector<uint32_t> scanned(const std::string& bytes, bool after_whitespace) {
   std::string padded = bytes + std::string(Scanner::kPadding, 'p');
-  static Scanner scanner;
+  static uint32_t found[Scanner::kWindow];
+  Scanner scanner(found);
   std::vector<uint32_t> boundaries;
   for (size_t at = 0; at < bytes.size(); at += Scanner::kWindow) {
     size_t size = std::min(bytes.size() - at, Scanner::kWindow);
