@@ -1,7 +1,7 @@
 // Runs a command with standard input from a file, or from a pipe that a
 // helper process fills from that file, and standard output to /dev/null.
-// Prints the command's wall time in seconds and its peak resident memory in
-// KiB: "SECONDS KIB".
+// Prints the command's wall time in seconds, its peak resident memory in KiB
+// and its page faults: "SECONDS KIB FAULTS".
 //   beangen_measure file|pipe INPUT COMMAND [ARG...]
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -79,6 +79,6 @@ int main(int argc, char** argv) {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
           .count();
   if (feeder > 0) waitpid(feeder, nullptr, 0);
-  std::printf("%.4f %ld\n", seconds, usage.ru_maxrss);
+  std::printf("%.4f %ld %ld\n", seconds, usage.ru_maxrss, usage.ru_minflt);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 2;
 }

@@ -1,40 +1,71 @@
-// Prints a deterministic class description with the given number of fields:
-// the class name, then one "TYPE NAME" pair per line, all four types, names
-// of 4 to 20 bytes. The same count always gives the same bytes.
+// Prints a deterministic class description; the same arguments always give
+// the same bytes.
+//   beangen_workload FIELDS        the class name, then one "TYPE NAME" pair
+//                                  per line, all four types, names of 4 to 20
+//                                  bytes
+//   beangen_workload --one-byte N  "int a" N times: the least name per field
+//   beangen_workload --spaces N    N spaces, then "Point int x"
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
+namespace {
+
+// Writes `out` to standard output once it has grown, and clears it.
+void drain(std::string& out, bool all) {
+  if (all || out.size() > (1 << 16)) {
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    out.clear();
+  }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: beangen_workload FIELDS\n");
+  std::string out;
+  if (argc == 3 && std::strcmp(argv[1], "--one-byte") == 0) {
+    out = "A\n";
+    for (long i = std::atol(argv[2]); i > 0; --i) {
+      out += "int a\n";
+      drain(out, false);
+    }
+  } else if (argc == 3 && std::strcmp(argv[1], "--spaces") == 0) {
+    for (long left = std::atol(argv[2]); left > 0;) {
+      long n = left < (1 << 16) ? left : (1 << 16);
+      out.assign(static_cast<size_t>(n), ' ');
+      drain(out, true);
+      left -= n;
+    }
+    out = "Point int x";
+  } else if (argc == 2) {
+    long fields = std::atol(argv[1]);
+    static const char* const kTypes[] = {"int", "String", "TextField",
+                                         "StringItem"};
+    static const char kNameBytes[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_";
+    uint64_t state = 0x9E3779B97F4A7C15u;
+    auto next = [&state](uint32_t bound) {
+      state = state * 6364136223846793005u + 1442695040888963407u;
+      return static_cast<uint32_t>((state >> 33) % bound);
+    };
+    out = "Bench\n";
+    for (long i = 0; i < fields; ++i) {
+      out += kTypes[next(4)];
+      out += ' ';
+      out += kNameBytes[next(26)];  // a lower-case first byte, as usual
+      for (uint32_t n = 3 + next(17); n > 0; --n) {
+        out += kNameBytes[next(sizeof kNameBytes - 1)];
+      }
+      out += '\n';
+      drain(out, false);
+    }
+  } else {
+    std::fprintf(stderr,
+                 "usage: beangen_workload FIELDS | --one-byte N | --spaces N\n");
     return 2;
   }
-  long fields = std::atol(argv[1]);
-  static const char* const kTypes[] = {"int", "String", "TextField",
-                                       "StringItem"};
-  static const char kNameBytes[] =
-      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_";
-  uint64_t state = 0x9E3779B97F4A7C15u;
-  auto next = [&state](uint32_t bound) {
-    state = state * 6364136223846793005u + 1442695040888963407u;
-    return static_cast<uint32_t>((state >> 33) % bound);
-  };
-  std::string out = "Bench\n";
-  for (long i = 0; i < fields; ++i) {
-    out += kTypes[next(4)];
-    out += ' ';
-    out += kNameBytes[next(26)];  // a lower-case first byte, as usual
-    for (uint32_t n = 3 + next(17); n > 0; --n) {
-      out += kNameBytes[next(sizeof kNameBytes - 1)];
-    }
-    out += '\n';
-    if (out.size() > (1 << 16)) {
-      std::fwrite(out.data(), 1, out.size(), stdout);
-      out.clear();
-    }
-  }
-  std::fwrite(out.data(), 1, out.size(), stdout);
+  drain(out, true);
   return std::fflush(stdout) == 0 ? 0 : 1;
 }

@@ -1,7 +1,8 @@
 #include "class_reader.h"
 
 #include <algorithm>
-#include <string>
+#include <cstring>
+#include <string_view>
 
 #include "arena.h"
 #include "class_writer.h"
@@ -253,9 +254,17 @@ bool readWith(Tokenizer& tokens, ClassDescription* description, Output& out,
 
 // Reports a failed read or write, with the system's reason, on `errors`.
 void report(ByteSink& errors, const char* what, int error) {
-  std::string line = std::string("beangen: ") + what + ": " +
-                     platform::errorText(error) + "\n";
-  writeAll(errors, line.data(), line.size());
+  const std::string_view kParts[] = {"beangen: ", what, ": ",
+                                     platform::errorText(error)};
+  char line[512];  // a longer reason is cut; the line still ends
+  size_t size = 0;
+  for (std::string_view part : kParts) {
+    size_t n = std::min(part.size(), sizeof line - 1 - size);
+    std::memcpy(line + size, part.data(), n);
+    size += n;
+  }
+  line[size++] = '\n';
+  writeAll(errors, line, size);
 }
 
 int reportOutOfMemory(ByteSink& errors) {

@@ -4,7 +4,6 @@
 #define BEANGEN_PLATFORM_H_
 
 #include <cstddef>
-#include <string>
 
 namespace beangen {
 
@@ -61,8 +60,9 @@ LargeBlock allocateLarge(size_t size);
 // Releases a block from allocateLarge; a block with null data is ignored.
 void freeLarge(LargeBlock block);
 
-// Returns the C runtime's text for an errno value ("Bad file descriptor").
-std::string errorText(int error);
+// Returns the C runtime's text for an errno value ("Bad file descriptor"),
+// which stays valid until the next call.
+const char* errorText(int error);
 
 }  // namespace platform
 }  // namespace beangen

@@ -82,7 +82,7 @@ void freeLarge(LargeBlock block) {
   }
 }
 
-std::string errorText(int error) { return std::strerror(error); }
+const char* errorText(int error) { return std::strerror(error); }
 
 }  // namespace platform
 }  // namespace beangen

@@ -46,8 +46,8 @@ LargeBlock allocateLarge(size_t size) {
 
 void freeLarge(LargeBlock block) { free(block.data); }
 
-std::string errorText(int error) {
-  char text[256];
+const char* errorText(int error) {
+  static char text[256];
   if (strerror_s(text, sizeof text, error) != 0) return "Unknown error";
   return text;
 }
