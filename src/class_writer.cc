@@ -47,6 +47,40 @@ constexpr size_t mostBytes(const TemplateForEveryType& block) {
   return most;
 }
 
+// Returns whether piece `n` is the same text for every type.
+constexpr bool sameText(const TemplateForEveryType& block, size_t n) {
+  for (const FieldTemplate& filled : block.byType) {
+    if (filled.piece(n) != block.byType[0].piece(n)) return false;
+  }
+  return true;
+}
+
+// Returns the bytes to copy for piece `n` of any type: its longest, rounded
+// up to a whole copy of 8, 16 or kShortCopy bytes.
+constexpr size_t copyWidth(const TemplateForEveryType& block, size_t n) {
+  size_t most = 0;
+  for (const FieldTemplate& filled : block.byType) {
+    if (filled.piece(n).size() > most) most = filled.piece(n).size();
+  }
+  return most <= 8 ? 8 : most <= 16 ? 16 : kShortCopy;
+}
+
+// Writes piece `kPiece` of `field`. Returns the end. A piece that is the
+// same for every type is copied from the one place the compiler knows.
+template <const TemplateForEveryType& kBlock, size_t kPiece>
+inline char* writePiece(char* to, const FieldTemplate& field) {
+  constexpr size_t kWidth = copyWidth(kBlock, kPiece);
+  if constexpr (sameText(kBlock, kPiece)) {
+    constexpr std::string_view kText = kBlock.byType[0].piece(kPiece);
+    std::memcpy(to, kText.data(), kWidth);
+    return to + kText.size();
+  } else {
+    std::string_view piece = field.piece(kPiece);
+    std::memcpy(to, piece.data(), kWidth);
+    return to + piece.size();
+  }
+}
+
 // Writes name `kName` of `field`, then the piece after it. Returns the end.
 template <const TemplateForEveryType& kBlock, size_t kName>
 inline char* writeNameAndPiece(char* to, const FieldTemplate& field,
@@ -56,8 +90,7 @@ inline char* writeNameAndPiece(char* to, const FieldTemplate& field,
   if constexpr (kBlock.byType[0].form(kName) == NameForm::kCapitalized) {
     *first = capitalFirstByte(name[0]);
   }
-  std::string_view piece = field.piece(kName + 1);
-  return copyShort(to, piece.data(), piece.size());
+  return writePiece<kBlock, kName + 1>(to, field);
 }
 
 // Writes `field` for the short name `name` at `to`. Returns the end.
@@ -65,8 +98,7 @@ template <const TemplateForEveryType& kBlock, size_t... kNames>
 inline char* writeField(char* to, const FieldTemplate& field,
                         const char* name, size_t size,
                         std::index_sequence<kNames...>) {
-  std::string_view piece = field.piece(0);
-  to = copyShort(to, piece.data(), piece.size());
+  to = writePiece<kBlock, 0>(to, field);
   ((to = writeNameAndPiece<kBlock, kNames>(to, field, name, size)), ...);
   return to;
 }
