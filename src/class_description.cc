@@ -1,10 +1,23 @@
 #include "class_description.h"
 
 namespace beangen {
+namespace {
+
+// Appends `entry` to `list`, which ends with an entry past every field.
+template <typename Noted>
+bool note(PodArray<Noted>& list, Noted entry) {
+  const Noted kPastEveryField{~size_t{0}, 0};
+  if (list.size() == 0) return list.push(entry) && list.push(kPastEveryField);
+  list.back() = entry;
+  return list.push(kPastEveryField);
+}
+
+}  // namespace
 
 FieldList::FieldList(size_t block_size) : block_size_(block_size) {
-  while ((size_t{8} << block_shift_) < block_size) ++block_shift_;
+  while ((size_t{4} << block_shift_) < block_size) ++block_shift_;
   index_mask_ = (size_t{1} << block_shift_) - 1;
+  slow_mask_ = std::min(index_mask_, kCheckpoint - 1);
 }
 
 FieldList::~FieldList() {
@@ -17,43 +30,67 @@ FieldList::~FieldList() {
 FieldList::FieldList(FieldList&& other) noexcept
     : block_shift_(other.block_shift_),
       index_mask_(other.index_mask_),
+      slow_mask_(other.slow_mask_),
       block_size_(other.block_size_),
       blocks_(std::move(other.blocks_)),
+      places_(std::move(other.places_)),
       long_names_(std::move(other.long_names_)),
+      next_place_(other.next_place_),
       size_(std::exchange(other.size_, 0)) {}
 
 bool FieldList::pushSlowly(FieldType type, NameRef name) {
   if ((size_ & index_mask_) == 0 && (size_ >> block_shift_) == blocks_.size()) {
     platform::LargeBlock block = platform::allocateLarge(block_size_);
     if (block.data == nullptr) return false;
-    if (!blocks_.push(reinterpret_cast<uint64_t*>(block.data))) {
+    if (!blocks_.push(reinterpret_cast<uint32_t*>(block.data))) {
       platform::freeLarge(block);
       return false;
     }
   }
+  if ((name.place != next_place_ || (size_ & slow_mask_) == 0) &&
+      !note(places_, Noted{size_, name.place})) {
+    return false;
+  }
   uint64_t size = name.size;
   if (size >= kLongName) {
-    if (!long_names_.push(name)) return false;
+    if (!note(long_names_, Noted{size_, size})) return false;
     size = kLongName;
   }
-  blocks_[size_ >> block_shift_][size_ & index_mask_] =
-      pack(type, size, name.place);
+  blocks_[size_ >> block_shift_][size_ & index_mask_] = pack(type, size);
+  next_place_ = name.place + name.size;
   ++size_;
   return true;
 }
 
-uint64_t FieldList::longNameSize(NamePlace place) const {
-  // Binary search: places rise with the input.
-  size_t low = 0, high = long_names_.size();
+uint64_t FieldList::sizeOf(size_t i) const {
+  uint64_t size = record(i) >> kTypeBits;
+  if (size != kLongName) return size;
+  // Binary search: the entries rise by index.
+  size_t low = 0, high = long_names_.size() - 1;
   while (high - low > 1) {
     size_t middle = low + (high - low) / 2;
-    if (long_names_[middle].place <= place) {
+    if (long_names_[middle].index <= i) {
       low = middle;
     } else {
       high = middle;
     }
   }
-  return long_names_[low].size;
+  return long_names_[low].value;
+}
+
+NameRef FieldList::name(size_t i) const {
+  size_t low = 0, high = places_.size() - 1;
+  while (high - low > 1) {
+    size_t middle = low + (high - low) / 2;
+    if (places_[middle].index <= i) {
+      low = middle;
+    } else {
+      high = middle;
+    }
+  }
+  NamePlace place = places_[low].value;
+  for (size_t j = places_[low].index; j < i; ++j) place += sizeOf(j);
+  return NameRef{place, sizeOf(i)};
 }
 
 }  // namespace beangen

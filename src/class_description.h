@@ -19,11 +19,13 @@ struct NameRef {
   uint64_t size = 0;
 };
 
-// The fields of a description in input order, 8 bytes each, in blocks that
-// never move.
+// The fields of a description in input order, 4 bytes each, in blocks that
+// never move. A field's name follows the one before it in the arena where it
+// can; where it does not (the first name, the first in a new chunk), and at
+// every kCheckpoint-th field, its place is noted apart.
 class FieldList {
  public:
-  // Blocks of `block_size` bytes, a power of two of at least 8.
+  // Blocks of `block_size` bytes, a power of two of at least 4.
   explicit FieldList(size_t block_size = platform::kHugePage);
   ~FieldList();
   FieldList(FieldList&& other) noexcept;
@@ -32,26 +34,35 @@ class FieldList {
   // Appends a field of `type` named `name`. Returns false when memory is
   // exhausted.
   bool push(FieldType type, NameRef name) {
-    if ((size_ & index_mask_) == 0 || name.size >= kLongName) {
+    if ((size_ & slow_mask_) == 0 || name.size >= kLongName ||
+        name.place != next_place_) {
       return pushSlowly(type, name);
     }
-    blocks_.back()[size_ & index_mask_] = pack(type, name.size, name.place);
+    blocks_.back()[size_ & index_mask_] = pack(type, name.size);
+    next_place_ += name.size;
     ++size_;
     return true;
   }
 
   size_t size() const { return size_; }
 
-  // Calls visit(type, name) for every field, in order.
+  // Calls visit(type, name, size) for every field, in order, with a pointer
+  // to the name's bytes, which `names` locates.
   template <typename Visit>
-  void forEach(Visit&& visit) const {
+  void forEach(const NameArena::Locator& names, Visit&& visit) const {
+    const Noted* noted = places_.data();
+    const Noted* long_name = long_names_.data();
+    const char* name = nullptr;
     const size_t per_block = index_mask_ + 1;
     for (size_t first = 0; first < size_; first += per_block) {
-      const uint64_t* record = blocks_[first >> block_shift_];
-      const uint64_t* end = record + std::min(per_block, size_ - first);
-      for (; record != end; ++record) {
-        NameRef name = unpackName(*record);
-        visit(static_cast<FieldType>(*record & kTypeMask), name);
+      const uint32_t* record = blocks_[first >> block_shift_];
+      size_t count = std::min(per_block, size_ - first);
+      for (size_t i = first; i < first + count; ++i, ++record) {
+        if (i == noted->index) name = names.at((noted++)->value);
+        uint64_t size = *record >> kTypeBits;
+        if (size == kLongName) size = (long_name++)->value;
+        visit(static_cast<FieldType>(*record & kTypeMask), name, size);
+        name += size;
       }
     }
   }
@@ -59,47 +70,51 @@ class FieldList {
   FieldType type(size_t i) const {
     return static_cast<FieldType>(record(i) & kTypeMask);
   }
-  // Returns the name of field i.
-  NameRef name(size_t i) const { return unpackName(record(i)); }
+  // Returns the name of field i. Takes up to kCheckpoint steps.
+  NameRef name(size_t i) const;
 
  private:
   // A record: the type in the low bits, then the name's length, or
-  // kLongName for a length found in long_names_, then the name's place.
+  // kLongName for a length noted in long_names_.
   static constexpr int kTypeBits = 3;
-  static constexpr int kSizeBits = 64 - kTypeBits - NameArena::kPlaceBits;
-  static constexpr uint64_t kTypeMask = (uint64_t{1} << kTypeBits) - 1;
-  static constexpr uint64_t kLongName = (uint64_t{1} << kSizeBits) - 1;
+  static constexpr uint32_t kTypeMask = (uint32_t{1} << kTypeBits) - 1;
+  static constexpr uint32_t kLongName = (uint32_t{1} << (32 - kTypeBits)) - 1;
   static_assert(kFieldTypeCount <= (size_t{1} << kTypeBits),
                 "a record's type bits hold every type");
+  static constexpr size_t kCheckpoint = 4096;
 
-  static uint64_t pack(FieldType type, uint64_t size, NamePlace place) {
-    return static_cast<uint64_t>(type) | (size << kTypeBits) |
-           (place << (kTypeBits + kSizeBits));
+  // A value noted for field `index`: a place, or a long name's length.
+  struct Noted {
+    size_t index;
+    uint64_t value;
+  };
+
+  static uint32_t pack(FieldType type, uint64_t size) {
+    return static_cast<uint32_t>(type) |
+           static_cast<uint32_t>(size << kTypeBits);
   }
 
-  NameRef unpackName(uint64_t bits) const {
-    NameRef name{bits >> (kTypeBits + kSizeBits),
-                 (bits >> kTypeBits) & kLongName};
-    if (name.size == kLongName) name.size = longNameSize(name.place);
-    return name;
-  }
-
-  // push() at the start of a block or for a long name.
+  // push() at the start of a block or a checkpoint, for a long name, or for
+  // a name that does not follow the one before.
   bool pushSlowly(FieldType type, NameRef name);
 
-  uint64_t record(size_t i) const {
+  uint32_t record(size_t i) const {
     return blocks_[i >> block_shift_][i & index_mask_];
   }
 
-  // Returns the length of the long name at `place`.
-  uint64_t longNameSize(NamePlace place) const;
+  // Returns the length of field i's name.
+  uint64_t sizeOf(size_t i) const;
 
   int block_shift_ = 0;
   size_t index_mask_ = 0;
+  size_t slow_mask_ = 0;  // push() goes slowly where these bits are 0
   size_t block_size_;
-  PodArray<uint64_t*> blocks_;
-  // The names of kLongName length, in the order of their places.
-  PodArray<NameRef> long_names_;
+  PodArray<uint32_t*> blocks_;
+  // Places noted apart and lengths of long names, by rising index; each
+  // ends with an entry of an index no field has.
+  PodArray<Noted> places_;
+  PodArray<Noted> long_names_;
+  NamePlace next_place_ = ~NamePlace{0};  // where the next name would follow
   size_t size_ = 0;
 };
 

@@ -130,12 +130,12 @@ void writeBlock(const ClassDescription& description, Output& out) {
   // flushed when `to` passes `stop`.
   char* to = out.reserve(kMost);
   char* const stop = out.limit() - kMost;
-  description.fields.forEach([&](FieldType type, NameRef ref) {
+  description.fields.forEach(names, [&](FieldType type, const char* name,
+                                         uint64_t size) {
     const FieldTemplate& field = kBlock.byType[static_cast<size_t>(type)];
-    const char* name = names.at(ref.place);
-    if (to == nullptr || ref.size > kShortCopy) {
+    if (to == nullptr || size > kShortCopy) {
       if (to != nullptr) out.commit(to);
-      field.print(std::string_view(name, ref.size), out);
+      field.print(std::string_view(name, size), out);
       to = out.reserve(kMost);
       return;
     }
@@ -143,7 +143,7 @@ void writeBlock(const ClassDescription& description, Output& out) {
       out.commit(to);
       to = out.reserve(kMost);
     }
-    to = writeField<kBlock>(to, field, name, ref.size,
+    to = writeField<kBlock>(to, field, name, size,
                             std::make_index_sequence<kNames>());
   });
   if (to != nullptr) out.commit(to);

@@ -75,32 +75,53 @@ TEST(NameArenaTest, ANameLongerThanAChunkGrowsInOnePlace) {
   EXPECT_LT(arena.bytesHeld(), 64 + 2 * long_name.size() + 64);
 }
 
-TEST(FieldListTest, KeepsFieldsInOrderAcrossBlocks) {
-  for (size_t block :
-       {size_t{8}, size_t{16}, size_t{64}, platform::kHugePage}) {
+TEST(FieldListTest, FindsEveryNameByIndex) {
+  // Names that follow one another, names placed elsewhere and lengths past
+  // what a record holds, over blocks and checkpoints.
+  const uint64_t kSizes[] = {1, 2, 31, 32, 1000, (1 << 29) - 2, (1 << 29) - 1,
+                             uint64_t{5} << 30};
+  const size_t kCount = 10000;
+  for (size_t block : {size_t{4}, size_t{16}, size_t{64}, platform::kHugePage}) {
     SCOPED_TRACE(block);
     FieldList fields(block);
-    // Lengths around the record's limit are kept whole.
-    const uint64_t kSizes[] = {
-        1, 2, 31, 32, (1 << 21) - 2, (1 << 21) - 1, 1 << 21, uint64_t{5} << 30};
-    const size_t kCount = 1000;
+    std::vector<NameRef> names;
+    NamePlace place = 7;
     for (size_t i = 0; i < kCount; ++i) {
-      NameRef name{i * 1000003 % (uint64_t{1} << NameArena::kPlaceBits),
-                   kSizes[i % 8]};
-      ASSERT_TRUE(
-          fields.push(static_cast<FieldType>(i % kFieldTypeCount), name));
+      if (i % 7 == 3) place += 100 + i;  // a name that starts elsewhere
+      NameRef name{place, kSizes[i % 8]};
+      place += name.size;
+      names.push_back(name);
+      ASSERT_TRUE(fields.push(static_cast<FieldType>(i % kFieldTypeCount), name));
     }
     ASSERT_EQ(fields.size(), kCount);
+    for (size_t i = 0; i < kCount; ++i) {
+      ASSERT_EQ(fields.type(i), static_cast<FieldType>(i % kFieldTypeCount));
+      ASSERT_EQ(fields.name(i).place, names[i].place) << i;
+      ASSERT_EQ(fields.name(i).size, names[i].size) << i;
+    }
+  }
+}
+
+TEST(FieldListTest, VisitsEveryFieldWithItsName) {
+  for (size_t chunk : {size_t{64}, size_t{256}, platform::kHugePage}) {
+    SCOPED_TRACE(chunk);
+    NameArena arena(chunk);
+    FieldList fields(16);
+    std::vector<std::string> names = someNames();
+    for (size_t i = 0; i < names.size(); ++i) {
+      NameRef name{0, names[i].size()};
+      ASSERT_TRUE(arena.store(names[i].data(), names[i].size(), &name.place));
+      ASSERT_TRUE(fields.push(static_cast<FieldType>(i % kFieldTypeCount), name));
+    }
     size_t i = 0;
-    fields.forEach([&](FieldType type, NameRef name) {
-      EXPECT_EQ(type, static_cast<FieldType>(i % kFieldTypeCount)) << i;
-      EXPECT_EQ(name.size, kSizes[i % 8]) << i;
-      EXPECT_EQ(fields.name(i).size, kSizes[i % 8]) << i;
-      EXPECT_EQ(name.place,
-                i * 1000003 % (uint64_t{1} << NameArena::kPlaceBits));
-      ++i;
-    });
-    EXPECT_EQ(i, kCount);
+    fields.forEach(arena.locator(),
+                   [&](FieldType type, const char* name, uint64_t size) {
+                     ASSERT_LT(i, names.size());
+                     EXPECT_EQ(type, static_cast<FieldType>(i % kFieldTypeCount));
+                     EXPECT_EQ(std::string(name, size), names[i]);
+                     ++i;
+                   });
+    EXPECT_EQ(i, names.size());
   }
 }
 
