@@ -62,8 +62,8 @@ int main(int argc, char** argv) {
       drain(out, false);
     }
   } else {
-    std::fprintf(stderr,
-                 "usage: beangen_workload FIELDS | --one-byte N | --spaces N\n");
+    std::fprintf(
+        stderr, "usage: beangen_workload FIELDS | --one-byte N | --spaces N\n");
     return 2;
   }
   drain(out, true);

@@ -59,6 +59,7 @@ class PodArray {
   T& operator[](size_t i) { return data_[i]; }
   const T& operator[](size_t i) const { return data_[i]; }
   T& back() { return data_[size_ - 1]; }
+  const T& back() const { return data_[size_ - 1]; }
 
  private:
   bool grow() {
@@ -122,6 +123,23 @@ class NameArena {
     return store(data, size, place);
   }
 
+  // A run of stores of short names, kept in registers: where the next name
+  // goes, where a name must end by, and the place of the next name. While a
+  // run lasts nothing else may use the arena.
+  struct Run {
+    char* at;
+    const char* end;
+    NamePlace place;
+  };
+
+  // Starts a run, where no name is open.
+  Run beginRun() const {
+    return Run{chunk_ + used_, chunk_ + capacity_, chunk_place_ + used_};
+  }
+
+  // Ends a run, keeping the names stored in it.
+  void endRun(const Run& run) { used_ = static_cast<size_t>(run.at - chunk_); }
+
   // Appends `size` bytes from `data` to the open name. Returns false when
   // memory is exhausted.
   bool append(const char* data, size_t size) {
@@ -176,9 +194,7 @@ class NameArena {
 
  private:
   size_t room() const { return capacity_ - used_; }
-  NamePlace placeOf(size_t offset) const {
-    return chunk_place_ + offset;
-  }
+  NamePlace placeOf(size_t offset) const { return chunk_place_ + offset; }
 
   // Moves the open name to a new chunk with room for `extra` bytes more.
   // Returns false when memory is exhausted.

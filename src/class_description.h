@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <string_view>
 
 #include "arena.h"
@@ -45,6 +44,38 @@ class FieldList {
   }
 
   size_t size() const { return size_; }
+
+  // A run of pushes of fields whose names follow one another, kept in
+  // registers: where the next record goes, and where push() would go
+  // slowly. While a run lasts nothing else may use the list.
+  struct Run {
+    uint32_t* at;
+    uint32_t* end;
+    uint32_t* start;
+  };
+
+  // Starts a run whose first name is at `place`; it is empty where that
+  // name does not follow the last or a block or checkpoint begins.
+  Run beginRun(NamePlace place) const {
+    if ((size_ & slow_mask_) == 0 || place != next_place_) {
+      return Run{nullptr, nullptr, nullptr};
+    }
+    uint32_t* at = blocks_.back() + (size_ & index_mask_);
+    return Run{at, at + (slow_mask_ + 1 - (size_ & slow_mask_)), at};
+  }
+
+  // Appends a field to a run that has room, with a name shorter than
+  // kLongName that follows the one before.
+  static void push(Run* run, FieldType type, uint64_t size) {
+    *run->at++ = pack(type, size);
+  }
+
+  // Ends a run, keeping its fields; the next name would be at `next_place`.
+  void endRun(const Run& run, NamePlace next_place) {
+    if (run.at == run.start) return;
+    size_ += static_cast<size_t>(run.at - run.start);
+    next_place_ = next_place;
+  }
 
   // Calls visit(type, name, size) for every field, in order, with a pointer
   // to the name's bytes, which `names` locates.
@@ -146,11 +177,14 @@ struct ClassDescription {
   // Appends a field. Returns false when memory is exhausted or fieldCount
   // would overflow.
   bool addField(FieldType type, NameRef name) {
-    if (fieldCount == std::numeric_limits<int32_t>::max() ||
-        !fields.push(type, name)) {
-      return false;
-    }
-    ++fieldCount;
+    return fields.push(type, name) && countFields();
+  }
+
+  // Sets fieldCount to the fields held. Returns false when it cannot count
+  // that many.
+  bool countFields() {
+    if (fields.size() > static_cast<size_t>(INT32_MAX)) return false;
+    fieldCount = static_cast<int32_t>(fields.size());
     return true;
   }
 };

@@ -52,20 +52,24 @@ class Tokenizer {
     return nextSlowly();
   }
 
-  // Takes the next two tokens where both stand whole in the scanner's
-  // window, as most do: returns true with the second in token() and the
-  // first in `*first`. Returns false, having taken nothing, otherwise.
-  bool nextTwo(std::string_view* first) {
-    if (boundary_ + 4 > scanner_.count() || in_token_ || gathered_) {
-      return false;
+  // Calls take(type, name) for each pair of tokens standing whole in the
+  // scanner's window, as most do, until it returns false; the tokens of a
+  // pair it takes are taken, as by next().
+  template <typename Take>
+  void forWholePairs(Take&& take) {
+    if (in_token_ || gathered_) return;
+    const uint32_t* const boundaries = scanner_.boundaries();
+    const uint32_t* at = boundaries + boundary_;
+    const uint32_t* const end = boundaries + scanner_.count();
+    const char* const buffer = buffer_;
+    while (end - at >= 4) {
+      std::string_view type(buffer + at[0], at[1] - at[0]);
+      std::string_view name(buffer + at[2], at[3] - at[2]);
+      at += 4;
+      if (!take(type, name)) break;
     }
-    size_t start = scanner_[boundary_];
-    *first = std::string_view(buffer_ + start, scanner_[boundary_ + 1] - start);
-    start = scanner_[boundary_ + 2];
-    position_ = scanner_[boundary_ + 3];
-    boundary_ += 4;
-    token_ = std::string_view(buffer_ + start, position_ - start);
-    return true;
+    if (at != boundaries + boundary_) position_ = at[-1];
+    boundary_ = static_cast<size_t>(at - boundaries);
   }
 
   // next() where the window ends or a token began in an earlier read. Kept
@@ -150,8 +154,8 @@ class Tokenizer {
   // Gives the source back the bytes read past `token`, which stands whole
   // in the read buffer.
   void giveBackAfter(std::string_view token) {
-    in_.giveBack(limit_ - static_cast<size_t>(token.data() + token.size() -
-                                              buffer_));
+    in_.giveBack(limit_ -
+                 static_cast<size_t>(token.data() + token.size() - buffer_));
   }
 
  private:
@@ -194,6 +198,62 @@ class Tokenizer {
 
 using Next = Tokenizer::Next;
 
+// Reads the pairs that stand whole in the scanner's window into
+// `*description`. Short names go straight into the arena and their fields
+// into the list, with both kept in registers meanwhile. Returns false,
+// having printed the error or set `*fault`, when a type is rejected or
+// memory is exhausted.
+bool readWholePairs(Tokenizer& tokens, ClassDescription* description,
+                    Output& out, ReadFault* fault) {
+  NameArena& arena = description->names;
+  FieldList& fields = description->fields;
+  NameArena::Run names = arena.beginRun();
+  FieldList::Run run = fields.beginRun(names.place);
+  std::string_view rejected;
+  bool exhausted = false;
+  tokens.forWholePairs([&](std::string_view type_token, std::string_view name) {
+    // Both tokens stand in the read buffer, with its padding after them.
+    std::optional<FieldType> type = findFieldTypePadded(type_token);
+    if (!type) {
+      rejected = type_token;
+      return false;
+    }
+    if (name.size() <= NameArena::kSlack &&
+        name.size() <= size_t(names.end - names.at) && run.at != run.end) {
+      std::memcpy(names.at, name.data(), NameArena::kSlack);
+      names.at += name.size();
+      names.place += name.size();
+      FieldList::push(&run, *type, name.size());
+      return true;
+    }
+    // A long name, a full chunk, a new block: the usual way.
+    arena.endRun(names);
+    fields.endRun(run, names.place);
+    NameRef ref{0, name.size()};
+    if (!arena.storePadded(name.data(), name.size(), &ref.place) ||
+        !fields.push(*type, ref)) {
+      exhausted = true;
+      return false;
+    }
+    names = arena.beginRun();
+    run = fields.beginRun(names.place);
+    return true;
+  });
+  arena.endRun(names);
+  fields.endRun(run, names.place);
+  if (exhausted || !description->countFields()) {
+    fault->outOfMemory = true;
+    return false;
+  }
+  if (!rejected.empty()) {
+    tokens.giveBackAfter(rejected);
+    reportInvalidType(rejected, out);
+    usageError(out);
+    return false;
+  }
+  return true;
+}
+
 // Reads a description into `*description` with `tokens`; the reader's
 // states are the places in the code. Returns false, having printed the
 // error text or set `*fault`, when there is no description to write.
@@ -219,32 +279,21 @@ bool readWith(Tokenizer& tokens, ClassDescription* description, Output& out,
     return failed(Next::kOutOfMemory);
   }
   for (;;) {
-    // A type, or the end; then a name. Most often both stand whole in the
-    // read buffer and come at once; else the type is checked before the
-    // name is read.
-    std::string_view type_token;
-    bool both = tokens.nextTwo(&type_token);
-    if (!both) {
-      next = tokens.next();
-      if (next == Next::kEnd) return description->fieldCount > 0;
-      if (next != Next::kToken) return failed(next);
-      type_token = tokens.token();
-    }
-    std::optional<FieldType> type = findFieldTypePadded(type_token);
+    if (!readWholePairs(tokens, description, out, fault)) return false;
+    // A pair that the scanner's window cuts, or the end: a type, or the
+    // end; then a name.
+    next = tokens.next();
+    if (next == Next::kEnd) return description->fieldCount > 0;
+    if (next != Next::kToken) return failed(next);
+    std::optional<FieldType> type = findFieldTypePadded(tokens.token());
     if (!type) {
-      if (both) {
-        tokens.giveBackAfter(type_token);
-      } else {
-        tokens.giveBackRest();
-      }
-      reportInvalidType(type_token, out);
+      tokens.giveBackRest();
+      reportInvalidType(tokens.token(), out);
       return usage();
     }
-    if (!both) {
-      next = tokens.next();
-      if (next == Next::kEnd) return usage();
-      if (next != Next::kToken) return failed(next);
-    }
+    next = tokens.next();
+    if (next == Next::kEnd) return usage();
+    if (next != Next::kToken) return failed(next);
     NameRef name;
     if (!tokens.keep(&name) || !description->addField(*type, name)) {
       return failed(Next::kOutOfMemory);
@@ -298,9 +347,8 @@ ClassDescription readClassDescription(ByteSource& in, Output& out,
     return ClassDescription();
   }
   in.prepare(kPipeSize);
-  Tokenizer tokens(
-      in, description.names, buffer.data(), capacity,
-      reinterpret_cast<uint32_t*>(buffer.data() + boundaries_at));
+  Tokenizer tokens(in, description.names, buffer.data(), capacity,
+                   reinterpret_cast<uint32_t*>(buffer.data() + boundaries_at));
   if (!readWith(tokens, &description, out, fault)) return ClassDescription();
   return description;
 }

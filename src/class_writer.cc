@@ -95,9 +95,8 @@ inline char* writeNameAndPiece(char* to, const FieldTemplate& field,
 
 // Writes `field` for the short name `name` at `to`. Returns the end.
 template <const TemplateForEveryType& kBlock, size_t... kNames>
-inline char* writeField(char* to, const FieldTemplate& field,
-                        const char* name, size_t size,
-                        std::index_sequence<kNames...>) {
+inline char* writeField(char* to, const FieldTemplate& field, const char* name,
+                        size_t size, std::index_sequence<kNames...>) {
   to = writePiece<kBlock, 0>(to, field);
   ((to = writeNameAndPiece<kBlock, kNames>(to, field, name, size)), ...);
   return to;
@@ -130,22 +129,22 @@ void writeBlock(const ClassDescription& description, Output& out) {
   // flushed when `to` passes `stop`.
   char* to = out.reserve(kMost);
   char* const stop = out.limit() - kMost;
-  description.fields.forEach(names, [&](FieldType type, const char* name,
-                                         uint64_t size) {
-    const FieldTemplate& field = kBlock.byType[static_cast<size_t>(type)];
-    if (to == nullptr || size > kShortCopy) {
-      if (to != nullptr) out.commit(to);
-      field.print(std::string_view(name, size), out);
-      to = out.reserve(kMost);
-      return;
-    }
-    if (to > stop) {
-      out.commit(to);
-      to = out.reserve(kMost);
-    }
-    to = writeField<kBlock>(to, field, name, size,
-                            std::make_index_sequence<kNames>());
-  });
+  description.fields.forEach(
+      names, [&](FieldType type, const char* name, uint64_t size) {
+        const FieldTemplate& field = kBlock.byType[static_cast<size_t>(type)];
+        if (to == nullptr || size > kShortCopy) {
+          if (to != nullptr) out.commit(to);
+          field.print(std::string_view(name, size), out);
+          to = out.reserve(kMost);
+          return;
+        }
+        if (to > stop) {
+          out.commit(to);
+          to = out.reserve(kMost);
+        }
+        to = writeField<kBlock>(to, field, name, size,
+                                std::make_index_sequence<kNames>());
+      });
   if (to != nullptr) out.commit(to);
 }
 

@@ -118,6 +118,7 @@ class Scanner {
 
   // The boundaries the last scan() found.
   size_t count() const { return count_; }
+  const uint32_t* boundaries() const { return boundaries_; }
   uint32_t operator[](size_t i) const { return boundaries_[i]; }
 
  private:

@@ -78,10 +78,11 @@ TEST(NameArenaTest, ANameLongerThanAChunkGrowsInOnePlace) {
 TEST(FieldListTest, FindsEveryNameByIndex) {
   // Names that follow one another, names placed elsewhere and lengths past
   // what a record holds, over blocks and checkpoints.
-  const uint64_t kSizes[] = {1, 2, 31, 32, 1000, (1 << 29) - 2, (1 << 29) - 1,
-                             uint64_t{5} << 30};
+  const uint64_t kSizes[] = {
+      1, 2, 31, 32, 1000, (1 << 29) - 2, (1 << 29) - 1, uint64_t{5} << 30};
   const size_t kCount = 10000;
-  for (size_t block : {size_t{4}, size_t{16}, size_t{64}, platform::kHugePage}) {
+  for (size_t block :
+       {size_t{4}, size_t{16}, size_t{64}, platform::kHugePage}) {
     SCOPED_TRACE(block);
     FieldList fields(block);
     std::vector<NameRef> names;
@@ -91,7 +92,8 @@ TEST(FieldListTest, FindsEveryNameByIndex) {
       NameRef name{place, kSizes[i % 8]};
       place += name.size;
       names.push_back(name);
-      ASSERT_TRUE(fields.push(static_cast<FieldType>(i % kFieldTypeCount), name));
+      ASSERT_TRUE(
+          fields.push(static_cast<FieldType>(i % kFieldTypeCount), name));
     }
     ASSERT_EQ(fields.size(), kCount);
     for (size_t i = 0; i < kCount; ++i) {
@@ -111,16 +113,17 @@ TEST(FieldListTest, VisitsEveryFieldWithItsName) {
     for (size_t i = 0; i < names.size(); ++i) {
       NameRef name{0, names[i].size()};
       ASSERT_TRUE(arena.store(names[i].data(), names[i].size(), &name.place));
-      ASSERT_TRUE(fields.push(static_cast<FieldType>(i % kFieldTypeCount), name));
+      ASSERT_TRUE(
+          fields.push(static_cast<FieldType>(i % kFieldTypeCount), name));
     }
     size_t i = 0;
-    fields.forEach(arena.locator(),
-                   [&](FieldType type, const char* name, uint64_t size) {
-                     ASSERT_LT(i, names.size());
-                     EXPECT_EQ(type, static_cast<FieldType>(i % kFieldTypeCount));
-                     EXPECT_EQ(std::string(name, size), names[i]);
-                     ++i;
-                   });
+    fields.forEach(
+        arena.locator(), [&](FieldType type, const char* name, uint64_t size) {
+          ASSERT_LT(i, names.size());
+          EXPECT_EQ(type, static_cast<FieldType>(i % kFieldTypeCount));
+          EXPECT_EQ(std::string(name, size), names[i]);
+          ++i;
+        });
     EXPECT_EQ(i, names.size());
   }
 }
