@@ -93,6 +93,7 @@ class Output {
   Output& operator=(const Output&) = delete;
 
   bool allocated() const { return block_.data != nullptr; }
+  size_t capacity() const { return capacity_; }
 
   Output& operator<<(std::string_view text) {
     if (text.size() <= capacity_ - used_) {

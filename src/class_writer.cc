@@ -125,15 +125,24 @@ void writeBlock(const ClassDescription& description, Output& out) {
   constexpr size_t kNames = kBlock.byType[0].names();
   constexpr size_t kMost = mostBytes(kBlock);
   const NameArena::Locator names = description.names.locator();
-  // Straight writes go to `to` while it is not null; the buffer must be
-  // flushed when `to` passes `stop`.
+  if (out.capacity() < kMost) {
+    // A buffer too small for any field's text: all of it in pieces.
+    description.fields.forEach(
+        names, [&](FieldType type, const char* name, uint64_t size) {
+          kBlock.byType[static_cast<size_t>(type)].print(
+              std::string_view(name, size), out);
+        });
+    return;
+  }
+  // Fields go straight to `to`; the buffer is flushed when `to` passes
+  // `stop`.
   char* to = out.reserve(kMost);
   char* const stop = out.limit() - kMost;
   description.fields.forEach(
       names, [&](FieldType type, const char* name, uint64_t size) {
         const FieldTemplate& field = kBlock.byType[static_cast<size_t>(type)];
-        if (to == nullptr || size > kShortCopy) {
-          if (to != nullptr) out.commit(to);
+        if (size > kShortCopy) {
+          out.commit(to);
           field.print(std::string_view(name, size), out);
           to = out.reserve(kMost);
           return;
@@ -145,7 +154,7 @@ void writeBlock(const ClassDescription& description, Output& out) {
         to = writeField<kBlock>(to, field, name, size,
                                 std::make_index_sequence<kNames>());
       });
-  if (to != nullptr) out.commit(to);
+  out.commit(to);
 }
 
 }  // namespace
