@@ -9,13 +9,23 @@
 namespace beangen {
 namespace {
 
+// Returns the class for `input`, having checked that every buffer size
+// gives the same bytes.
 std::string classFor(std::string_view input) {
-  ClassDescription description = describe(input);
-  StringSink sink;
-  Output out(sink);
-  writeClassSource(description, out);
-  out.flush();
-  return sink.bytes;
+  std::string first;
+  for (const BufferSizes& sizes : allBufferSizes()) {
+    ClassDescription description = describe(input, nullptr, SIZE_MAX, sizes);
+    StringSink sink;
+    Output out(sink, sizes.output);
+    writeClassSource(description, out);
+    out.flush();
+    if (first.empty()) {
+      first = sink.bytes;
+    } else {
+      EXPECT_EQ(sink.bytes, first) << describeSizes(sizes);
+    }
+  }
+  return first;
 }
 
 TEST(ClassWriterTest, PersonWithAllFourTypes) {
@@ -74,6 +84,24 @@ TEST(ClassWriterTest, NamesPrintedAsReadExceptAccessorCapital) {
             "{ return this.\xe9t\xe9.getString(); }"
             "\tpublic int getMyValue () { return this.myValue; }\n"
             "}");
+}
+
+TEST(ClassWriterTest, NamesAroundTheLengthOfOneCopy) {
+  // 31 to 33 bytes: the longest name copied whole and the first in pieces.
+  for (size_t size : {31, 32, 33}) {
+    std::string name = "n" + std::string(size - 1, 'q');
+    std::string accessor = "N" + std::string(size - 1, 'q');
+    EXPECT_EQ(classFor("C TextField " + name),
+              "public class C {\n"
+              "\tprivate TextField " + name + ";\n"
+              "\n"
+              "\tpublic void set" + accessor + " (String T) { this." + name +
+                  ".setString(T); }\n"
+              "\n"
+              "\tpublic String get" + accessor + " () { return this." + name +
+                  ".getString(); }\n"
+              "}");
+  }
 }
 
 TEST(ClassWriterTest, OutputLargerThanTheOutputBufferIsWhole) {

@@ -89,6 +89,32 @@ case $check in
       head -c 1 > /dev/null
     status=${PIPESTATUS[0]}
     expect 141 "" ;;
+  sparse_file)
+    # A terabyte that is mostly a hole: the answer comes from the first
+    # bytes, as through a pipe, with no memory taken for the rest.
+    printf 'P bad x\n' > "$work/sparse"
+    if ! truncate -s 1T "$work/sparse" 2> /dev/null; then
+      echo "SKIPPED: this file system has no sparse files"
+      exit 77
+    fi
+    run_beangen < "$work/sparse" > "$work/out" 2> "$work/err"; status=$?
+    if [ "$(cat "$work/out")" != "$(printf 'Invalid type: bad\nError. Usage: ' | as_written)" ]; then
+      echo "standard output: '$(head -c 200 "$work/out")'"; exit 1
+    fi
+    expect 1 "" ;;
+  gives_back_the_rest)
+    skip_on_windows "a text stream's reads do not count file offsets"
+    # As head does: a command after beangen on the same file reads on from
+    # just after the token that stopped it.
+    { echo "Point int x"; for i in $(seq 30000); do echo "int f$i"; done
+      echo "Bad rest of the input"; echo "and more"; } > "$work/in"
+    { run_beangen > "$work/out" 2> "$work/err"; echo "status $?" > "$work/status"
+      cat > "$work/rest"; } < "$work/in"
+    if [ "$(cat "$work/rest")" != "$(printf ' rest of the input\nand more')" ]; then
+      echo "left behind: '$(head -c 200 "$work/rest")'"; exit 1
+    fi
+    [ "$(cat "$work/status")" = "status 1" ] || { cat "$work/status"; exit 1; }
+    exit 0 ;;
   out_of_memory)
     skip_on_windows "ulimit -v does not bound a Windows process"
     if [ -n "$sanitized" ]; then
