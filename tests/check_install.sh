@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix, plainly and under DESTDIR, and
-# checks that the binary and the man page land where they belong.
+# checks that every file lands where it belongs: on POSIX the binary, the
+# gzipped man page and the copyright; on Windows one flat
+# folder with the program, the README and the license.
 #   check_install.sh CMAKE BUILD_DIR BINARY_NAME
 set -u
 cmake=$1 build=$2 bin=$3
@@ -8,16 +10,23 @@ cmake=$1 build=$2 bin=$3
 work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
 failed=0
+if [ -n "$windows" ]; then
+  program=$bin
+  files=("$bin" README.md LICENSE)
+else
+  program=bin/$bin
+  files=("bin/$bin" share/man/man1/beangen.1.gz share/doc/beangen/copyright)
+fi
 check() {
-  for file in "$1/bin/$bin" "$1/share/man/man1/beangen.1"; do
-    [ -f "$file" ] || { echo "missing: $file"; failed=1; }
+  for file in "${files[@]}"; do
+    [ -f "$1/$file" ] || { echo "missing: $1/$file"; failed=1; }
   done
-  [ -x "$1/bin/$bin" ] || { echo "not executable: $1/bin/$bin"; failed=1; }
+  [ -x "$1/$program" ] || { echo "not executable: $1/$program"; failed=1; }
 }
 "$cmake" --install "$build" --prefix "$work/prefix" > /dev/null || exit 1
 check "$work/prefix"
 DESTDIR="$work/stage" "$cmake" --install "$build" --prefix /usr/local > /dev/null || exit 1
 check "$work/stage/usr/local"
-bin=$work/prefix/bin/$bin
+bin=$work/prefix/$program
 printf 'P int x' | run_beangen > /dev/null || { echo "installed binary fails"; failed=1; }
 exit $failed
