@@ -12,7 +12,7 @@ configure_file(${PROJECT_SOURCE_DIR}/man/beangen.1.in ${PROJECT_BINARY_DIR}/bean
 if(WIN32)
   # The zip, and an install, hold one flat folder: the program, the README,
   # the license and the manual as plain text (Windows has no man).
-  install(TARGETS beangen RUNTIME DESTINATION .)
+  install(TARGETS beangen EXPORT beangenTargets RUNTIME DESTINATION .)
   install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
   find_program(BEANGEN_GROFF groff)
   if(BEANGEN_GROFF)
@@ -28,7 +28,7 @@ if(WIN32)
     message(STATUS "groff not found: the zip will not hold beangen.txt")
   endif()
 else()
-  install(TARGETS beangen RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS beangen EXPORT beangenTargets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   # The manual and the Debian changelog compressed as Debian wants them:
   # gzip -9n, with no name or time inside.
   find_program(BEANGEN_GZIP gzip REQUIRED)
@@ -59,6 +59,29 @@ else()
                        COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment $<TARGET_FILE:beangen>)
   endif()
 endif()
+
+# A CMake package, so that a project's build finds beangen and generates
+# its classes with beangen_generate_java(); found where it is installed, or
+# in this build folder (beangen_DIR=build).
+include(CMakePackageConfigHelpers)
+set(BEANGEN_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/beangen)
+install(EXPORT beangenTargets NAMESPACE beangen:: DESTINATION ${BEANGEN_CMAKE_DIR})
+configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/beangenConfig.cmake.in
+                              ${PROJECT_BINARY_DIR}/install/beangenConfig.cmake
+                              INSTALL_DESTINATION ${BEANGEN_CMAKE_DIR})
+# beangen runs on the build machine: a project of any word size may use it.
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/beangenConfigVersion.cmake
+                                 COMPATIBILITY SameMajorVersion ARCH_INDEPENDENT)
+install(FILES ${PROJECT_BINARY_DIR}/install/beangenConfig.cmake
+              ${PROJECT_BINARY_DIR}/beangenConfigVersion.cmake
+              ${PROJECT_SOURCE_DIR}/cmake/BeangenGenerateJava.cmake
+              ${PROJECT_SOURCE_DIR}/cmake/beangen_generate.cmake
+        DESTINATION ${BEANGEN_CMAKE_DIR})
+export(EXPORT beangenTargets NAMESPACE beangen:: FILE ${PROJECT_BINARY_DIR}/beangenTargets.cmake)
+file(WRITE ${PROJECT_BINARY_DIR}/beangenConfig.cmake
+     "# beangen's CMake package, in its build folder.\n"
+     "include(\"\${CMAKE_CURRENT_LIST_DIR}/beangenTargets.cmake\")\n"
+     "include(\"${PROJECT_SOURCE_DIR}/cmake/BeangenGenerateJava.cmake\")\n")
 
 set(CPACK_PACKAGE_NAME beangen)
 set(CPACK_PACKAGE_VENDOR "the beangen authors")

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix, plainly and under DESTDIR, and
 # checks that every file lands where it belongs: on POSIX the binary, the
-# gzipped man page and the copyright; on Windows one flat
-# folder with the program, the README and the license.
+# gzipped man page and the copyright; on Windows one flat folder with the
+# program, the README and the license; and the CMake package.
 #   check_install.sh CMAKE BUILD_DIR BINARY_NAME
 set -u
 cmake=$1 build=$2 bin=$3
@@ -10,12 +10,15 @@ cmake=$1 build=$2 bin=$3
 work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
 failed=0
+cmake_files=(lib/cmake/beangen/beangenConfig.cmake lib/cmake/beangen/beangenConfigVersion.cmake
+             lib/cmake/beangen/beangenTargets.cmake lib/cmake/beangen/BeangenGenerateJava.cmake
+             lib/cmake/beangen/beangen_generate.cmake)
 if [ -n "$windows" ]; then
   program=$bin
-  files=("$bin" README.md LICENSE)
+  files=("$bin" README.md LICENSE "${cmake_files[@]}")
 else
   program=bin/$bin
-  files=("bin/$bin" share/man/man1/beangen.1.gz share/doc/beangen/copyright)
+  files=("bin/$bin" share/man/man1/beangen.1.gz share/doc/beangen/copyright "${cmake_files[@]}")
 fi
 check() {
   for file in "${files[@]}"; do

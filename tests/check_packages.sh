@@ -41,7 +41,13 @@ case $mode in
     echo "== dpkg-deb -c"
     dpkg-deb -c "$deb" | tee "$work/contents"
     awk '{ print $6 }' "$work/contents" > "$work/names"
-    members "$work/names" ./usr/ ./usr/bin/ ./usr/bin/beangen ./usr/share/ ./usr/share/doc/ \
+    members "$work/names" ./usr/ ./usr/bin/ ./usr/bin/beangen ./usr/lib/ ./usr/lib/cmake/ \
+      ./usr/lib/cmake/beangen/ ./usr/lib/cmake/beangen/beangenConfig.cmake \
+      ./usr/lib/cmake/beangen/beangenConfigVersion.cmake \
+      ./usr/lib/cmake/beangen/beangenTargets.cmake \
+      ./usr/lib/cmake/beangen/beangenTargets-release.cmake \
+      ./usr/lib/cmake/beangen/BeangenGenerateJava.cmake \
+      ./usr/lib/cmake/beangen/beangen_generate.cmake ./usr/share/ ./usr/share/doc/ \
       ./usr/share/doc/beangen/ ./usr/share/doc/beangen/changelog.Debian.gz \
       ./usr/share/doc/beangen/copyright ./usr/share/lintian/ ./usr/share/lintian/overrides/ \
       ./usr/share/lintian/overrides/beangen ./usr/share/man/ ./usr/share/man/man1/ \
@@ -76,7 +82,13 @@ case $mode in
     echo "== tar tzf $(basename "$tarball")"
     tar tzf "$tarball" | tee "$work/names"
     p=beangen-${version}-Linux
-    members "$work/names" "$p/bin/" "$p/bin/beangen" "$p/share/" "$p/share/doc/" \
+    members "$work/names" "$p/bin/" "$p/bin/beangen" "$p/lib/" "$p/lib/cmake/" \
+      "$p/lib/cmake/beangen/" "$p/lib/cmake/beangen/beangenConfig.cmake" \
+      "$p/lib/cmake/beangen/beangenConfigVersion.cmake" \
+      "$p/lib/cmake/beangen/beangenTargets.cmake" \
+      "$p/lib/cmake/beangen/beangenTargets-release.cmake" \
+      "$p/lib/cmake/beangen/BeangenGenerateJava.cmake" \
+      "$p/lib/cmake/beangen/beangen_generate.cmake" "$p/share/" "$p/share/doc/" \
       "$p/share/doc/beangen/" "$p/share/doc/beangen/copyright" "$p/share/man/" \
       "$p/share/man/man1/" "$p/share/man/man1/beangen.1.gz"
     tar xzf "$tarball" -C "$work"
@@ -103,7 +115,10 @@ case $mode in
     unzip -l "$zip" | tee "$work/listing"
     unzip -Z1 "$zip" > "$work/names"
     p=beangen-${version}-win64
-    members "$work/names" "$p/beangen.exe" "$p/README.md" "$p/LICENSE" "$p/beangen.txt"
+    members "$work/names" "$p/beangen.exe" "$p/README.md" "$p/LICENSE" "$p/beangen.txt" \
+      "$p/lib/" "$p/lib/cmake/" "$p/lib/cmake/beangen/" "$p/lib/cmake/beangen/beangenConfig.cmake" "$p/lib/cmake/beangen/beangenConfigVersion.cmake" \
+      "$p/lib/cmake/beangen/beangenTargets.cmake" "$p/lib/cmake/beangen/beangenTargets-release.cmake" \
+      "$p/lib/cmake/beangen/BeangenGenerateJava.cmake" "$p/lib/cmake/beangen/beangen_generate.cmake"
     unzip -q "$zip" -d "$work"
     grep -q "beangen $version" "$work/$p/beangen.txt" || fail "beangen.txt does not show $version"
     emulator=${BEANGEN_EMULATOR:-wine}
