@@ -133,9 +133,6 @@ class Output {
   // Passes all buffered bytes to the sink. Returns false if any write failed.
   bool flush();
 
-  // Forgets the buffered bytes unwritten.
-  void discard() { used_ = 0; }
-
   // Returns the errno of the write that failed, or 0 while none has.
   int error() const { return error_; }
 

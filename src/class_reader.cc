@@ -332,8 +332,9 @@ ClassDescription usageError(Output& out) {
 ClassDescription readClassDescription(ByteSource& in, Output& out,
                                       const BufferSizes& sizes,
                                       ReadFault* fault) {
-  // A pipe this large lets the writer run ahead: on these machines it
-  // reads three times as fast as the usual 64 KiB.
+  // A pipe this large lets its writer run ahead, and the two take turns
+  // less often: 500 MB come through in a third of the time that the usual
+  // 64 KiB take.
   constexpr size_t kPipeSize = 1 << 20;
   *fault = ReadFault();
   ClassDescription description(sizes.arenaChunk, sizes.fieldBlock);
