@@ -16,22 +16,6 @@
 
 namespace beangen {
 
-// One large buffer, released with its owner.
-class LargeBuffer {
- public:
-  LargeBuffer() = default;
-  explicit LargeBuffer(size_t size) : block_(platform::allocateLarge(size)) {}
-  ~LargeBuffer() { platform::freeLarge(block_); }
-  LargeBuffer(LargeBuffer&& other) noexcept
-      : block_(std::exchange(other.block_, platform::LargeBlock())) {}
-  LargeBuffer& operator=(LargeBuffer&&) = delete;
-
-  char* data() const { return block_.data; }
-
- private:
-  platform::LargeBlock block_;
-};
-
 // A growable array of plain values that reports exhausted memory by its
 // return value.
 template <typename T>
@@ -130,6 +114,16 @@ class NameArena {
     char* at;
     const char* end;
     NamePlace place;
+
+    // Stores a name of `size` bytes from `data`, which has kSlack readable
+    // bytes, if it is short and the chunk has room. Returns whether it did.
+    bool store(const char* data, size_t size) {
+      if (size > kSlack || size > static_cast<size_t>(end - at)) return false;
+      std::memcpy(at, data, kSlack);
+      at += size;
+      place += size;
+      return true;
+    }
   };
 
   // Starts a run, where no name is open.

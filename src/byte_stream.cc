@@ -28,13 +28,11 @@ int writeAll(ByteSink& sink, const char* data, size_t size) {
 
 Output::Output(ByteSink& sink, size_t capacity)
     : sink_(sink),
-      block_(platform::allocateLarge(capacity + kSlack)),
-      capacity_(block_.data != nullptr ? capacity : 0) {}
-
-Output::~Output() { platform::freeLarge(block_); }
+      buffer_(capacity + kSlack),
+      capacity_(buffer_.data() != nullptr ? capacity : 0) {}
 
 bool Output::flush() {
-  if (error_ == 0 && used_ > 0) error_ = writeAll(sink_, block_.data, used_);
+  if (error_ == 0 && used_ > 0) error_ = writeAll(sink_, buffer_.data(), used_);
   used_ = 0;
   return error_ == 0;
 }
@@ -42,7 +40,7 @@ bool Output::flush() {
 void Output::writeInPieces(std::string_view text) {
   for (;;) {
     size_t piece = std::min(text.size(), capacity_ - used_);
-    std::memcpy(block_.data + used_, text.data(), piece);
+    std::memcpy(buffer_.data() + used_, text.data(), piece);
     used_ += piece;
     text.remove_prefix(piece);
     if (text.empty()) return;

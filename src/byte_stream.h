@@ -88,16 +88,15 @@ class Output {
   // A buffer of `capacity` (at least 1) bytes; allocated() tells whether
   // memory for it was there.
   explicit Output(ByteSink& sink, size_t capacity = kDefaultCapacity);
-  ~Output();
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
 
-  bool allocated() const { return block_.data != nullptr; }
+  bool allocated() const { return buffer_.data() != nullptr; }
   size_t capacity() const { return capacity_; }
 
   Output& operator<<(std::string_view text) {
     if (text.size() <= capacity_ - used_) {
-      std::memcpy(block_.data + used_, text.data(), text.size());
+      std::memcpy(buffer_.data() + used_, text.data(), text.size());
       used_ += text.size();
     } else {
       writeInPieces(text);
@@ -107,7 +106,7 @@ class Output {
 
   Output& operator<<(char c) {
     if (used_ == capacity_) flush();
-    block_.data[used_++] = c;
+    buffer_.data()[used_++] = c;
     return *this;
   }
 
@@ -119,15 +118,15 @@ class Output {
       if (size > capacity_) return nullptr;
       flush();
     }
-    return block_.data + used_;
+    return buffer_.data() + used_;
   }
 
   // Returns the end of the buffer's capacity; kSlack bytes follow it.
-  char* limit() const { return block_.data + capacity_; }
+  char* limit() const { return buffer_.data() + capacity_; }
 
   // Counts the bytes from the last reserve() up to `end` as written.
   void commit(const char* end) {
-    used_ = static_cast<size_t>(end - block_.data);
+    used_ = static_cast<size_t>(end - buffer_.data());
   }
 
   // Passes all buffered bytes to the sink. Returns false if any write failed.
@@ -142,7 +141,7 @@ class Output {
   void writeInPieces(std::string_view text);
 
   ByteSink& sink_;
-  platform::LargeBlock block_;
+  LargeBuffer buffer_;
   size_t capacity_;
   size_t used_ = 0;
   int error_ = 0;

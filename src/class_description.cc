@@ -12,6 +12,23 @@ bool note(PodArray<Noted>& list, Noted entry) {
   return list.push(kPastEveryField);
 }
 
+// Returns the last entry of `list` (which ends with an entry past every
+// field) noted for a field at or before `index`: a binary search, as the
+// entries rise by index.
+template <typename Noted>
+const Noted& lastNotedFor(const PodArray<Noted>& list, size_t index) {
+  size_t low = 0, high = list.size() - 1;
+  while (high - low > 1) {
+    size_t middle = low + (high - low) / 2;
+    if (list[middle].index <= index) {
+      low = middle;
+    } else {
+      high = middle;
+    }
+  }
+  return list[low];
+}
+
 }  // namespace
 
 FieldList::FieldList(size_t block_size) : block_size_(block_size) {
@@ -65,31 +82,13 @@ bool FieldList::pushSlowly(FieldType type, NameRef name) {
 uint64_t FieldList::sizeOf(size_t i) const {
   uint64_t size = record(i) >> kTypeBits;
   if (size != kLongName) return size;
-  // Binary search: the entries rise by index.
-  size_t low = 0, high = long_names_.size() - 1;
-  while (high - low > 1) {
-    size_t middle = low + (high - low) / 2;
-    if (long_names_[middle].index <= i) {
-      low = middle;
-    } else {
-      high = middle;
-    }
-  }
-  return long_names_[low].value;
+  return lastNotedFor(long_names_, i).value;
 }
 
 NameRef FieldList::name(size_t i) const {
-  size_t low = 0, high = places_.size() - 1;
-  while (high - low > 1) {
-    size_t middle = low + (high - low) / 2;
-    if (places_[middle].index <= i) {
-      low = middle;
-    } else {
-      high = middle;
-    }
-  }
-  NamePlace place = places_[low].value;
-  for (size_t j = places_[low].index; j < i; ++j) place += sizeOf(j);
+  const Noted& noted = lastNotedFor(places_, i);
+  NamePlace place = noted.value;
+  for (size_t j = noted.index; j < i; ++j) place += sizeOf(j);
   return NameRef{place, sizeOf(i)};
 }
 

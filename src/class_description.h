@@ -52,6 +52,8 @@ class FieldList {
     uint32_t* at;
     uint32_t* end;
     uint32_t* start;
+
+    bool hasRoom() const { return at != end; }
   };
 
   // Starts a run whose first name is at `place`; it is empty where that

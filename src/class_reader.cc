@@ -168,7 +168,7 @@ class Tokenizer {
     IoResult read = readRetrying(in_, buffer_, capacity_);
     limit_ = read.count;
     position_ = scanned_ = boundary_ = 0;
-    scanner_.scan(buffer_, 0, true, 0);
+    scanner_.clear();
     if (read.error != 0) {
       error_ = read.error;
       ended_ = true;
@@ -218,11 +218,7 @@ bool readWholePairs(Tokenizer& tokens, ClassDescription* description,
       rejected = type_token;
       return false;
     }
-    if (name.size() <= NameArena::kSlack &&
-        name.size() <= size_t(names.end - names.at) && run.at != run.end) {
-      std::memcpy(names.at, name.data(), NameArena::kSlack);
-      names.at += name.size();
-      names.place += name.size();
+    if (run.hasRoom() && names.store(name.data(), name.size())) {
       FieldList::push(&run, *type, name.size());
       return true;
     }

@@ -65,6 +65,22 @@ void freeLarge(LargeBlock block);
 const char* errorText(int error);
 
 }  // namespace platform
+
+// A block from allocateLarge, released with its owner.
+class LargeBuffer {
+ public:
+  explicit LargeBuffer(size_t size) : block_(platform::allocateLarge(size)) {}
+  ~LargeBuffer() { platform::freeLarge(block_); }
+  LargeBuffer(const LargeBuffer&) = delete;
+  LargeBuffer& operator=(const LargeBuffer&) = delete;
+
+  // Returns the block's memory, or null when there was none to give.
+  char* data() const { return block_.data; }
+
+ private:
+  platform::LargeBlock block_;
+};
+
 }  // namespace beangen
 
 #endif  // BEANGEN_PLATFORM_H_

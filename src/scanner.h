@@ -116,6 +116,9 @@ class Scanner {
     count_ = static_cast<size_t>(out - boundaries_);
   }
 
+  // Forgets the boundaries found.
+  void clear() { count_ = 0; }
+
   // The boundaries the last scan() found.
   size_t count() const { return count_; }
   const uint32_t* boundaries() const { return boundaries_; }
