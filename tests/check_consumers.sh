@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Builds a small Java application with beangen the way its users' builds do:
-# with the CMake package from a staged install, with the Make example or
-# with the Ant example. Each must build and run; build a second time without
-# generating anything; generate again only the class whose description was
-# touched; and stop on a description with an invalid type, with beangen's
-# message and no .java file for it. Exits 77 (skipped) where a tool is
-# missing.
-#   check_consumers.sh cmake|make|ant BINARY CMAKE BUILD_DIR
+# Builds the example application with beangen the way its users' builds do:
+# the CMake example through the package of a staged install, the Make, Ant
+# or Gradle example. Each must build and run; write the generated class
+# under its package's folders, after the header, byte for byte; build a
+# second time without generating anything; after a change to a description
+# generate only its class (Gradle: the task runs again); drop the class of a description that
+# names another class now or is gone, from the sources and the compiled
+# classes; and stop on a description with an invalid type, naming it, with
+# beangen's message and no .java file for it. Exits 77 (skipped) where a
+# tool is missing.
+#   check_consumers.sh cmake|make|ant|gradle BINARY CMAKE BUILD_DIR
 set -u
 tool=$1 bin=$2 cmake=$3 build=$4
 here=$(cd "$(dirname "$0")" && pwd)
@@ -21,54 +24,55 @@ done
 work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
 
-# The project: the example application, Address.txt in a subfolder for the
-# CMake project, the stand-ins for the MIDP classes.
-project=$work/project
-mkdir -p "$project/model" "$project/app"
+# The examples as they stand in the source tree: app, midp and the tool's.
+project=$work/examples
+mkdir -p "$project"
+cp -R "$examples/app" "$examples/midp" "$examples/$tool" "$project/"
+rm -rf "$project/$tool/build" "$project/$tool/gen" "$project/$tool/classes" "$project/$tool/.gradle"
+app=$project/app
+package_dir=org/example/app
 case $tool in
-  cmake)
-    cp "$examples/app/Person.txt" "$examples/app/Main.java" "$project/"
-    cp "$examples/app/Address.txt" "$project/model/"
-    cp "$here/consumer/CMakeLists.txt" "$project/"
-    cp "$here/java/TextField.java" "$here/java/StringItem.java" "$project/"
-    person=$project/Person.txt
-    bad=$project/Bad.txt
-    generated=$work/build ;;
-  make|ant)
-    cp "$examples/app/"* "$project/app/"
-    cp "$examples/$tool/"* "$project/"
-    person=$project/app/Person.txt
-    bad=$project/app/Bad.txt
-    generated=$project/gen
-    [ "$tool" = ant ] && generated=$project/build/gen ;;
+  cmake) generated=$work/build/$package_dir classes=$work/build/app.jar ;;
+  make) generated=$project/make/gen/$package_dir classes=$project/make/classes ;;
+  ant) generated=$project/ant/build/gen/$package_dir classes=$project/ant/build/classes ;;
+  gradle) generated=$project/gradle/build/generated/beangen/$package_dir
+          classes=$project/gradle/build/classes ;;
 esac
 
-# build LOG [EXTRA]: runs the tool's build; EXTRA is a bad description's name
-# for the CMake project.
+# build LOG: runs the tool's build of the application.
 build() {
   case $tool in
     cmake)
-      "$cmake" -S "$project" -B "$work/build" -DCMAKE_PREFIX_PATH="$work/prefix" \
-        -DSTAND_INS="TextField.java;StringItem.java" -DEXTRA_DESCRIPTIONS="${2:-}" \
-        > "$1" 2>&1 &&
-        "$cmake" --build "$work/build" >> "$1" 2>&1 ;;
-    make)
-      make -C "$project" BEANGEN="$bin" APP=app \
-        EXTRA_JAVA="$here/java/TextField.java $here/java/StringItem.java" > "$1" 2>&1 ;;
-    ant)
-      (cd "$project" && ant -Dbeangen="$bin" -Dapp=app -Dextra.src="$here/java" compile) \
-        > "$1" 2>&1 ;;
+      "$cmake" -S "$project/cmake" -B "$work/build" -DCMAKE_PREFIX_PATH="$work/prefix" \
+        > "$1" 2>&1 && "$cmake" --build "$work/build" >> "$1" 2>&1 ;;
+    make) make -C "$project/make" BEANGEN="$bin" > "$1" 2>&1 ;;
+    ant) (cd "$project/ant" && ant -Dbeangen="$bin" compile) > "$1" 2>&1 ;;
+    gradle)
+      gradle --offline --no-daemon --console=plain -p "$project/gradle" -Pbeangen="$bin" \
+        classes > "$1" 2>&1 ;;
   esac
 }
 run_app() {
   case $tool in
-    cmake) java -jar "$work/build/app.jar" ;;
-    make) java -cp "$project/classes" Main ;;
-    ant) java -cp "$project/build/classes" Main ;;
+    cmake) java -jar "$classes" ;;
+    make|ant) java -cp "$classes" org.example.app.Main ;;
+    gradle) java -cp "$classes/java/main" org.example.app.Main ;;
   esac
+}
+# What the build printed of generating classes.
+generating() {
+  grep -E 'Generating [^ ]+\.java from|beangen <|^:generateBeans|Task :generateBeans' "$1"
 }
 # The modification times of the generated classes.
 times() { stat -c '%n %Y.%y' "$generated"/*.java 2> /dev/null | sort; }
+# compiled NAME: whether the build's compiled classes hold NAME.class.
+compiled() {
+  if [ "$tool" = cmake ]; then
+    unzip -l "$classes" | grep -q " $package_dir/$1.class\$"
+  else
+    [ -n "$(find "$classes" -name "$1.class")" ]
+  fi
+}
 
 if [ "$tool" = cmake ]; then
   "$cmake" --install "$build" --prefix "$work/prefix" > /dev/null || fail "install"
@@ -76,29 +80,74 @@ fi
 
 build "$work/first.log" || { cat "$work/first.log"; fail "the first build"; }
 [ "$(run_app)" = ok ] || fail "the application does not print ok"
-grep -E 'Generating [^ ]+\.java from|beangen <' "$work/first.log" || true
+generating "$work/first.log" || true
+# The header, then beangen's output unchanged.
+{ printf 'package org.example.app;\nimport javax.microedition.lcdui.*;\n\n'
+  run_beangen < "$app/Person.txt"; } > "$work/expected"
+cmp "$work/expected" "$generated/Person.java" ||
+  fail "$generated/Person.java is not the header and beangen's output"
+echo "$generated/Person.java: the header and beangen's output, byte for byte"
 times > "$work/times.1"
 
 build "$work/second.log" || { cat "$work/second.log"; fail "the second build"; }
 times > "$work/times.2"
 cmp -s "$work/times.1" "$work/times.2" || fail "the second build generated again"
-if grep -E 'Generating [^ ]+\.java from|beangen <' "$work/second.log"; then fail "the second build generated"; fi
+if [ "$tool" = gradle ]; then
+  grep -q ':generateBeans UP-TO-DATE' "$work/second.log" || {
+    cat "$work/second.log"; fail "generateBeans is not UP-TO-DATE"; }
+  grep ':generateBeans' "$work/second.log"
+elif generating "$work/second.log"; then
+  fail "the second build generated"
+fi
 echo "second build: nothing generated"
 
+# A line end more changes Person.txt but not its class. (Ant and make judge
+# by modification times, which some file systems keep to the second.)
 sleep 1
-touch "$person"
+echo >> "$app/Person.txt"
 build "$work/third.log" || { cat "$work/third.log"; fail "the build after a touch"; }
-times > "$work/times.3"
-changed=$(diff "$work/times.2" "$work/times.3" | grep '^>' | awk '{ print $2 }' | xargs -n1 basename)
-[ "$changed" = Person.java ] || fail "after touching Person.txt, generated: ${changed:-nothing}"
-grep -E 'Generating [^ ]+\.java from|beangen <' "$work/third.log" || true
-echo "after touching Person.txt: only Person.java generated"
+generating "$work/third.log" || true
+if [ "$tool" != gradle ]; then
+  times > "$work/times.3"
+  changed=$(diff "$work/times.2" "$work/times.3" | grep '^>' | awk '{ print $2 }' |
+            xargs -n1 basename)
+  [ "$changed" = Person.java ] || fail "after changing Person.txt, generated: ${changed:-nothing}"
+  echo "after changing Person.txt: only Person.java generated"
+fi
 
-printf 'Bad\nint count\nDouble ratio\n' > "$bad"
-if build "$work/bad.log" Bad.txt; then cat "$work/bad.log"; fail "a bad description built"; fi
+# A class that is renamed, then one whose description is gone, leave nothing
+# behind. Make and Ant name a class after its description's file; the others
+# after its first token.
+printf 'Gadget int size\n' > "$app/Gadget.txt"
+build "$work/gadget.log" || { cat "$work/gadget.log"; fail "the build with Gadget.txt"; }
+[ -f "$generated/Gadget.java" ] && compiled Gadget || fail "no Gadget class"
+case $tool in
+  make|ant)
+    sleep 1
+    printf 'Widget int size\n' > "$app/Gadget.txt"
+    if build "$work/misnamed.log"; then fail "Gadget.txt describing Widget built"; fi
+    grep -E 'Gadget|Widget' "$work/misnamed.log" | grep -v '^\s*\[' | head -3
+    [ ! -e "$generated/Gadget.java" ] || fail "Gadget.java stayed after Gadget.txt changed class"
+    mv "$app/Gadget.txt" "$app/Widget.txt" ;;
+  *) sleep 1; printf 'Widget int size\n' > "$app/Gadget.txt" ;;
+esac
+build "$work/widget.log" || { cat "$work/widget.log"; fail "the build with Widget"; }
+[ -f "$generated/Widget.java" ] && compiled Widget || fail "no Widget class"
+[ ! -e "$generated/Gadget.java" ] || fail "Gadget.java stayed after the class was renamed"
+if compiled Gadget; then fail "Gadget.class stayed after the class was renamed"; fi
+rm -f "$app/Widget.txt" "$app/Gadget.txt"
+build "$work/gone.log" || { cat "$work/gone.log"; fail "the build without Widget"; }
+[ ! -e "$generated/Widget.java" ] || fail "Widget.java stayed after its description went"
+if compiled Widget; then fail "Widget.class stayed after its description went"; fi
+[ "$(run_app)" = ok ] || fail "the application does not print ok after the renames"
+echo "a renamed class and a dropped description leave no class behind"
+
+printf 'Bad\nint count\nDouble ratio\n' > "$app/Bad.txt"
+if build "$work/bad.log"; then cat "$work/bad.log"; fail "a bad description built"; fi
 [ -n "${BEANGEN_SHOW_LOGS:-}" ] && cat "$work/bad.log"
 grep -q 'Invalid type: Double' "$work/bad.log" || { cat "$work/bad.log"; fail "no beangen message"; }
-grep -m 2 -E 'Invalid type|Error. Usage' "$work/bad.log"
-leftovers=$(find "$generated" -name 'Bad.java*')
+grep -q "Bad.txt" "$work/bad.log" || { cat "$work/bad.log"; fail "the message does not name Bad.txt"; }
+grep -m 3 -E 'Bad.txt|Invalid type|Error. Usage' "$work/bad.log"
+leftovers=$(find "$project" "$work/build" -name 'Bad.java*' 2> /dev/null)
 [ -z "$leftovers" ] || fail "left behind: $leftovers"
-echo "a bad description stops the build and leaves no Bad.java"
+echo "a bad description stops the build, naming it, and leaves no Bad.java"

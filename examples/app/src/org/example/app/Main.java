@@ -1,18 +1,23 @@
-import java.lang.reflect.Field;
+package org.example.app;
 
-// Uses the classes that beangen generates from Person.txt and Address.txt:
-// sets and gets one field of each type, and prints "ok".
+import java.lang.reflect.Field;
+import javax.microedition.lcdui.StringItem;
+import javax.microedition.lcdui.TextField;
+
+// Uses the classes that beangen generates from Person.txt and Address.txt,
+// in this package: sets and gets one field of each type, and prints "ok".
 public class Main {
     public static void main(String[] args) throws Exception {
         Person person = new Person();
         person.setAge(42);
         person.setName("Ada");
 
-        // The generated class makes no items of its own; a form gives it its
-        // own, here through the private fields.
+        // A generated class makes no items of its own: its TextField and
+        // StringItem fields start out null, and the application gives it the
+        // items of its form, here through the private fields.
         Address address = new Address();
-        TextField street = new TextField();
-        StringItem city = new StringItem();
+        TextField street = new TextField("Street", "", 64, TextField.ANY);
+        StringItem city = new StringItem("City", "");
         give(address, "street", street);
         give(address, "city", city);
         address.setStreet("Main Street");

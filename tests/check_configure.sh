@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Configures and builds the tool as the Quick start does on a machine
+# without GoogleTest: configure must go on without the tests, saying so in
+# one line, and the program must build and print the example class.
+#   check_configure.sh CMAKE SOURCE_DIR
+set -u
+cmake=$1 source=$2
+work=$(mktemp -d) || exit 1
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAILED: $*"; exit 1; }
+
+"$cmake" -S "$source" -B "$work/build" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DBEANGEN_BENCH=OFF > "$work/configure.log" 2>&1 ||
+  { cat "$work/configure.log"; fail "configure without GoogleTest"; }
+grep 'GoogleTest not found' "$work/configure.log" || fail "configure does not say it goes on without the tests"
+if grep -q 'add_test\|gtest' "$work/build/CTestTestfile.cmake" 2> /dev/null; then
+  fail "tests were configured without GoogleTest"
+fi
+"$cmake" --build "$work/build" -j 2 --target beangen > "$work/build.log" 2>&1 ||
+  { cat "$work/build.log"; fail "the build without GoogleTest"; }
+"$work/build/beangen" < "$source/examples/Person.txt" | cmp - "$source/tests/cases/person.out" ||
+  fail "the program built without GoogleTest prints another class"
+echo "built and ran without GoogleTest"
+
+# Asked for explicitly, the tests require GoogleTest.
+if "$cmake" -S "$source" -B "$work/required" -DBEANGEN_TESTS=ON \
+     -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON > "$work/required.log" 2>&1; then
+  fail "-DBEANGEN_TESTS=ON configured without GoogleTest"
+fi
+grep -m 1 'GTest' "$work/required.log"
+echo "-DBEANGEN_TESTS=ON stops without GoogleTest"
