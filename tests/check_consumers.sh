@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the example application with beangen the way its users' builds do:
-# the CMake example through the package of a staged install, the Make, Ant
-# or Gradle example. Each must build and run; write the generated class
+# the CMake example through the package of a staged install, the Make, Ant,
+# Gradle or Maven example (Maven with the plugin built from this tree, only
+# where BEANGEN_MAVEN_ARGS is set: the arguments, maybe none, with which mvn
+# can build here, such as -o and a local repository). Each must build and run; write the generated class
 # under its package's folders, after the header, byte for byte; build a
 # second time without generating anything; after a change to a description
 # generate only its class (Gradle: the task runs again); drop the class of a description that
@@ -9,7 +11,7 @@
 # classes; and stop on a description with an invalid type, naming it, with
 # beangen's message and no .java file for it. Exits 77 (skipped) where a
 # tool is missing.
-#   check_consumers.sh cmake|make|ant|gradle BINARY CMAKE BUILD_DIR
+#   check_consumers.sh cmake|make|ant|gradle|maven BINARY CMAKE BUILD_DIR
 set -u
 tool=$1 bin=$2 cmake=$3 build=$4
 here=$(cd "$(dirname "$0")" && pwd)
@@ -18,9 +20,16 @@ examples=$here/../examples
 skip() { echo "SKIPPED: $*"; exit 77; }
 fail() { echo "FAILED: $*"; exit 1; }
 [ -n "$windows" ] && skip "the builds run beangen on this machine, not under an emulator"
-for needed in javac java "$tool"; do
+command=$tool
+[ "$tool" = maven ] && command=mvn
+for needed in javac java "$command"; do
   command -v "$needed" > /dev/null || skip "no $needed on PATH"
 done
+if [ "$tool" = maven ]; then
+  [ -n "${BEANGEN_MAVEN_ARGS+set}" ] ||
+    skip "BEANGEN_MAVEN_ARGS is not set (set it, maybe empty, where mvn can build)"
+  read -r -a maven_args <<< "$BEANGEN_MAVEN_ARGS"
+fi
 work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
 
@@ -28,7 +37,8 @@ trap 'rm -rf "$work"' EXIT
 project=$work/examples
 mkdir -p "$project"
 cp -R "$examples/app" "$examples/midp" "$examples/$tool" "$project/"
-rm -rf "$project/$tool/build" "$project/$tool/gen" "$project/$tool/classes" "$project/$tool/.gradle"
+rm -rf "$project/$tool/build" "$project/$tool/gen" "$project/$tool/classes" "$project/$tool/.gradle" \
+  "$project/$tool"/*/target
 app=$project/app
 package_dir=org/example/app
 case $tool in
@@ -37,6 +47,8 @@ case $tool in
   ant) generated=$project/ant/build/gen/$package_dir classes=$project/ant/build/classes ;;
   gradle) generated=$project/gradle/build/generated/beangen/$package_dir
           classes=$project/gradle/build/classes ;;
+  maven) generated=$project/maven/app/target/generated-sources/beangen/$package_dir
+         classes=$project/maven/app/target/classes ;;
 esac
 
 # build LOG: runs the tool's build of the application.
@@ -50,6 +62,9 @@ build() {
     gradle)
       gradle --offline --no-daemon --console=plain -p "$project/gradle" -Pbeangen="$bin" \
         classes > "$1" 2>&1 ;;
+    maven)
+      mvn "${maven_args[@]}" -B -f "$project/maven/pom.xml" -Dbeangen.executable="$bin" \
+        package > "$1" 2>&1 ;;
   esac
 }
 run_app() {
@@ -57,11 +72,12 @@ run_app() {
     cmake) java -jar "$classes" ;;
     make|ant) java -cp "$classes" org.example.app.Main ;;
     gradle) java -cp "$classes/java/main" org.example.app.Main ;;
+    maven) java -jar "$project/maven/app/target/beangen-example-app-1.0.jar" ;;
   esac
 }
 # What the build printed of generating classes.
 generating() {
-  grep -E 'Generating [^ ]+\.java from|beangen <|^:generateBeans|Task :generateBeans' "$1"
+  grep -E 'Generating [^ ]+\.java from|beangen <|^:generateBeans|Task :generateBeans|beangen: generated' "$1"
 }
 # The modification times of the generated classes.
 times() { stat -c '%n %Y.%y' "$generated"/*.java 2> /dev/null | sort; }
@@ -76,6 +92,12 @@ compiled() {
 
 if [ "$tool" = cmake ]; then
   "$cmake" --install "$build" --prefix "$work/prefix" > /dev/null || fail "install"
+fi
+if [ "$tool" = maven ]; then
+  cp -R "$here/../maven-plugin" "$work/maven-plugin"
+  rm -rf "$work/maven-plugin/target"
+  mvn "${maven_args[@]}" -B -q -f "$work/maven-plugin/pom.xml" -DskipTests -Dinvoker.skip=true \
+    install > "$work/plugin.log" 2>&1 || { cat "$work/plugin.log"; fail "installing the plugin"; }
 fi
 
 build "$work/first.log" || { cat "$work/first.log"; fail "the first build"; }

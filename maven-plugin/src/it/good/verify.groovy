@@ -1,0 +1,25 @@
+// The class is the header and beangen's text, byte for byte, under the
+// package's folders; the application built with it runs.
+def generated = new File(basedir, 'target/generated-sources/beangen/org/example/shop/Order.java')
+assert generated.isFile()
+def expected = 'package org.example.shop;\nimport javax.microedition.lcdui.*;\n\n' +
+    'public class Order {\n' +
+    '\tprivate int number;\n' +
+    '\tprivate String customer;\n' +
+    '\tprivate TextField address;\n' +
+    '\tprivate StringItem status;\n' +
+    '\n' +
+    '\tpublic void setNumber (int i) { this.number = i; }\n' +
+    '\tpublic void setCustomer (String S) { this.customer = S; }\n' +
+    '\tpublic void setAddress (String T) { this.address.setString(T); }\n' +
+    '\tpublic void setStatus (String S) { this.status.setText(S); }\n' +
+    '\n' +
+    '\tpublic int getNumber () { return this.number; }' +
+    '\tpublic String getCustomer () { return this.customer; }' +
+    '\tpublic String getAddress () { return this.address.getString(); }' +
+    '\tpublic String getStatus () { return this.status.getText(); }\n' +
+    '}'
+assert generated.getText('ISO-8859-1') == expected
+def loader = new URLClassLoader([new File(basedir, 'target/classes').toURI().toURL()] as URL[], (ClassLoader) null)
+assert loader.loadClass('org.example.shop.Main').getMethod('check').invoke(null) == 'ok'
+return true
