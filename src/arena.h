@@ -4,6 +4,7 @@
 #ifndef BEANGEN_ARENA_H_
 #define BEANGEN_ARENA_H_
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <utility>
 
 #include "platform.h"
+#include "slack.h"
 
 namespace beangen {
 
@@ -72,7 +74,7 @@ class NameArena {
  public:
   // Readable bytes past the end of every name, for copies that move a fixed
   // number of bytes.
-  static constexpr size_t kSlack = 32;
+  static constexpr size_t kSlack = slack::kNameSlack;
   static constexpr int kPlaceBits = 40;
 
   // Chunks of `chunk_size` bytes, a power of two of at least 2 * kSlack.
@@ -98,6 +100,7 @@ class NameArena {
   // Stores like store(), where kSlack bytes from `data` are readable and no
   // name is open: a short name then moves as one fixed-size copy.
   bool storePadded(const char* data, size_t size, NamePlace* place) {
+    assert(open_ == 0 && size > 0);
     if (size <= kSlack && size <= room()) {
       std::memcpy(chunk_ + used_, data, kSlack);
       *place = placeOf(used_);
@@ -128,11 +131,16 @@ class NameArena {
 
   // Starts a run, where no name is open.
   Run beginRun() const {
+    assert(open_ == 0);
     return Run{chunk_ + used_, chunk_ + capacity_, chunk_place_ + used_};
   }
 
   // Ends a run, keeping the names stored in it.
-  void endRun(const Run& run) { used_ = static_cast<size_t>(run.at - chunk_); }
+  void endRun(const Run& run) {
+    assert(run.at >= chunk_ + used_ && run.at <= chunk_ + capacity_);
+    assert(run.place == chunk_place_ + static_cast<size_t>(run.at - chunk_));
+    used_ = static_cast<size_t>(run.at - chunk_);
+  }
 
   // Appends `size` bytes from `data` to the open name. Returns false when
   // memory is exhausted.
@@ -151,6 +159,7 @@ class NameArena {
   // Closes the open name, which is not empty, keeping it; puts its place in
   // `*place`.
   void keep(NamePlace* place) {
+    assert(open_ > 0 && used_ + open_ <= capacity_);
     *place = placeOf(used_);
     used_ += open_;
     open_ = 0;

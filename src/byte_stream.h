@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform.h"
+#include "slack.h"
 
 namespace beangen {
 
@@ -82,7 +83,7 @@ class Output {
  public:
   // Bytes writable past any room that reserve() gives, for copies that move
   // a fixed number of bytes and keep fewer.
-  static constexpr size_t kSlack = 64;
+  static constexpr size_t kSlack = slack::kOutputSlack;
   static constexpr size_t kDefaultCapacity = (256 << 10) - kSlack;
 
   // A buffer of `capacity` (at least 1) bytes; allocated() tells whether

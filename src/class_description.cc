@@ -12,29 +12,11 @@ bool note(PodArray<Noted>& list, Noted entry) {
   return list.push(kPastEveryField);
 }
 
-// Returns the last entry of `list` (which ends with an entry past every
-// field) noted for a field at or before `index`: a binary search, as the
-// entries rise by index.
-template <typename Noted>
-const Noted& lastNotedFor(const PodArray<Noted>& list, size_t index) {
-  size_t low = 0, high = list.size() - 1;
-  while (high - low > 1) {
-    size_t middle = low + (high - low) / 2;
-    if (list[middle].index <= index) {
-      low = middle;
-    } else {
-      high = middle;
-    }
-  }
-  return list[low];
-}
-
 }  // namespace
 
 FieldList::FieldList(size_t block_size) : block_size_(block_size) {
   while ((size_t{4} << block_shift_) < block_size) ++block_shift_;
   index_mask_ = (size_t{1} << block_shift_) - 1;
-  slow_mask_ = std::min(index_mask_, kCheckpoint - 1);
 }
 
 FieldList::~FieldList() {
@@ -47,7 +29,6 @@ FieldList::~FieldList() {
 FieldList::FieldList(FieldList&& other) noexcept
     : block_shift_(other.block_shift_),
       index_mask_(other.index_mask_),
-      slow_mask_(other.slow_mask_),
       block_size_(other.block_size_),
       blocks_(std::move(other.blocks_)),
       places_(std::move(other.places_)),
@@ -56,6 +37,7 @@ FieldList::FieldList(FieldList&& other) noexcept
       size_(std::exchange(other.size_, 0)) {}
 
 bool FieldList::pushSlowly(FieldType type, NameRef name) {
+  if (size_ >= kMaxFields) return false;
   if ((size_ & index_mask_) == 0 && (size_ >> block_shift_) == blocks_.size()) {
     platform::LargeBlock block = platform::allocateLarge(block_size_);
     if (block.data == nullptr) return false;
@@ -64,8 +46,7 @@ bool FieldList::pushSlowly(FieldType type, NameRef name) {
       return false;
     }
   }
-  if ((name.place != next_place_ || (size_ & slow_mask_) == 0) &&
-      !note(places_, Noted{size_, name.place})) {
+  if (name.place != next_place_ && !note(places_, Noted{size_, name.place})) {
     return false;
   }
   uint64_t size = name.size;
@@ -77,19 +58,6 @@ bool FieldList::pushSlowly(FieldType type, NameRef name) {
   next_place_ = name.place + name.size;
   ++size_;
   return true;
-}
-
-uint64_t FieldList::sizeOf(size_t i) const {
-  uint64_t size = record(i) >> kTypeBits;
-  if (size != kLongName) return size;
-  return lastNotedFor(long_names_, i).value;
-}
-
-NameRef FieldList::name(size_t i) const {
-  const Noted& noted = lastNotedFor(places_, i);
-  NamePlace place = noted.value;
-  for (size_t j = noted.index; j < i; ++j) place += sizeOf(j);
-  return NameRef{place, sizeOf(i)};
 }
 
 }  // namespace beangen

@@ -19,11 +19,29 @@ struct NameRef {
 };
 
 // The fields of a description in input order, 4 bytes each, in blocks that
-// never move. A field's name follows the one before it in the arena where it
-// can; where it does not (the first name, the first in a new chunk), and at
-// every kCheckpoint-th field, its place is noted apart.
+// never move. A record holds the field's type and its name's length:
+//
+//    31                                 3 2     0
+//   +------------------------------------+-------+
+//   | name length, or kLongName          | type  |
+//   +------------------------------------+-------+
+//
+// It does not hold where the name is. Names are kept one after another in
+// the arena, so a name starts where the one before it ended; where it does
+// not (the first name, the first in a new chunk), its place is noted apart,
+// and so is the length of a name too long for a record:
+//
+//   places_      {index, place} {index, place} ... {past every field, 0}
+//   long_names_  {index, length} ...                {past every field, 0}
+//
+// forEach() walks the records and both lists together, in input order, so
+// a name that does not follow the one before costs one note of 16 bytes and
+// leaves the records as they are.
 class FieldList {
  public:
+  // The most fields a description holds: its count is a signed 32-bit number.
+  static constexpr size_t kMaxFields = INT32_MAX;
+
   // Blocks of `block_size` bytes, a power of two of at least 4.
   explicit FieldList(size_t block_size = platform::kHugePage);
   ~FieldList();
@@ -31,10 +49,10 @@ class FieldList {
   FieldList& operator=(FieldList&&) = delete;
 
   // Appends a field of `type` named `name`. Returns false when memory is
-  // exhausted.
+  // exhausted or the list holds kMaxFields fields.
   bool push(FieldType type, NameRef name) {
-    if ((size_ & slow_mask_) == 0 || name.size >= kLongName ||
-        name.place != next_place_) {
+    if ((size_ & index_mask_) == 0 || name.size >= kLongName ||
+        name.place != next_place_ || size_ >= kMaxFields) {
       return pushSlowly(type, name);
     }
     blocks_.back()[size_ & index_mask_] = pack(type, name.size);
@@ -57,13 +75,15 @@ class FieldList {
   };
 
   // Starts a run whose first name is at `place`; it is empty where that
-  // name does not follow the last or a block or checkpoint begins.
+  // name does not follow the last, a block begins or the list is full.
   Run beginRun(NamePlace place) const {
-    if ((size_ & slow_mask_) == 0 || place != next_place_) {
+    size_t index = size_ & index_mask_;
+    if (index == 0 || place != next_place_)
       return Run{nullptr, nullptr, nullptr};
-    }
-    uint32_t* at = blocks_.back() + (size_ & index_mask_);
-    return Run{at, at + (slow_mask_ + 1 - (size_ & slow_mask_)), at};
+    size_t room = std::min(index_mask_ + 1 - index,
+                           kMaxFields - std::min(size_, kMaxFields));
+    uint32_t* at = blocks_.back() + index;
+    return Run{at, at + room, at};
   }
 
   // Appends a field to a run that has room, with a name shorter than
@@ -79,13 +99,14 @@ class FieldList {
     next_place_ = next_place;
   }
 
-  // Calls visit(type, name, size) for every field, in order, with a pointer
-  // to the name's bytes, which `names` locates.
-  template <typename Visit>
-  void forEach(const NameArena::Locator& names, Visit&& visit) const {
+  // Calls visit(type, name, size) for every field, in order, where `name`
+  // is names.at(place) of the field's name: a pointer to its bytes from a
+  // NameArena::Locator.
+  template <typename Locator, typename Visit>
+  void forEach(const Locator& names, Visit&& visit) const {
     const Noted* noted = places_.data();
     const Noted* long_name = long_names_.data();
-    const char* name = nullptr;
+    decltype(names.at(NamePlace{})) name{};
     const size_t per_block = index_mask_ + 1;
     for (size_t first = 0; first < size_; first += per_block) {
       const uint32_t* record = blocks_[first >> block_shift_];
@@ -100,12 +121,6 @@ class FieldList {
     }
   }
 
-  FieldType type(size_t i) const {
-    return static_cast<FieldType>(record(i) & kTypeMask);
-  }
-  // Returns the name of field i. Takes up to kCheckpoint steps.
-  NameRef name(size_t i) const;
-
  private:
   // A record: the type in the low bits, then the name's length, or
   // kLongName for a length noted in long_names_.
@@ -114,7 +129,6 @@ class FieldList {
   static constexpr uint32_t kLongName = (uint32_t{1} << (32 - kTypeBits)) - 1;
   static_assert(kFieldTypeCount <= (size_t{1} << kTypeBits),
                 "a record's type bits hold every type");
-  static constexpr size_t kCheckpoint = 4096;
 
   // A value noted for field `index`: a place, or a long name's length.
   struct Noted {
@@ -127,20 +141,12 @@ class FieldList {
            static_cast<uint32_t>(size << kTypeBits);
   }
 
-  // push() at the start of a block or a checkpoint, for a long name, or for
-  // a name that does not follow the one before.
+  // push() at the start of a block, for a long name, for a name that does
+  // not follow the one before, or when the list is full.
   bool pushSlowly(FieldType type, NameRef name);
-
-  uint32_t record(size_t i) const {
-    return blocks_[i >> block_shift_][i & index_mask_];
-  }
-
-  // Returns the length of field i's name.
-  uint64_t sizeOf(size_t i) const;
 
   int block_shift_ = 0;
   size_t index_mask_ = 0;
-  size_t slow_mask_ = 0;  // push() goes slowly where these bits are 0
   size_t block_size_;
   PodArray<uint32_t*> blocks_;
   // Places noted apart and lengths of long names, by rising index; each
@@ -151,9 +157,9 @@ class FieldList {
   size_t size_ = 0;
 };
 
-// The fields appear in input order. A description with fieldCount 0 is
-// empty: it is what every input error yields, and nothing else of it is
-// read. Move-only: it owns the memory of its names and fields.
+// A class description as the tool reads it: the class name and the fields
+// in input order. A description with no field is what every input error
+// yields. Move-only: it owns the memory of its names and fields.
 struct ClassDescription {
   ClassDescription() = default;
   // A description whose names go in chunks of `arena_chunk` bytes and whose
@@ -161,33 +167,17 @@ struct ClassDescription {
   ClassDescription(size_t arena_chunk, size_t field_block)
       : fields(field_block), names(arena_chunk) {}
 
-  int32_t fieldCount = 0;
   NameRef className;
   FieldList fields;
   NameArena names;
+
+  // Returns the number of fields.
+  size_t fieldCount() const { return fields.size(); }
 
   // Returns the bytes of a kept name; NameArena::kSlack bytes past them are
   // readable.
   std::string_view text(NameRef name) const {
     return std::string_view(names.at(name.place), name.size);
-  }
-  std::string_view fieldName(size_t index) const {
-    return text(fields.name(index));
-  }
-  FieldType fieldType(size_t index) const { return fields.type(index); }
-
-  // Appends a field. Returns false when memory is exhausted or fieldCount
-  // would overflow.
-  bool addField(FieldType type, NameRef name) {
-    return fields.push(type, name) && countFields();
-  }
-
-  // Sets fieldCount to the fields held. Returns false when it cannot count
-  // that many.
-  bool countFields() {
-    if (fields.size() > static_cast<size_t>(INT32_MAX)) return false;
-    fieldCount = static_cast<int32_t>(fields.size());
-    return true;
   }
 };
 

@@ -1,5 +1,4 @@
-// The run of the tool, and the reader that turns its input into a class
-// description.
+// The reader: turns the input into a class description.
 #ifndef BEANGEN_CLASS_READER_H_
 #define BEANGEN_CLASS_READER_H_
 
@@ -32,23 +31,12 @@ struct ReadFault {
 
 // Reads a class description from `in`: a class name, then (type, name) pairs
 // up to the end of input. On a rejected type token or a missing token prints
-// the error text on `out` and returns the empty description; a rejected
-// token is the last byte taken from `in`, where `in` can give back the rest.
-// On a read error or exhausted memory prints nothing, says which in
-// `*fault`, and returns the empty description.
-ClassDescription readClassDescription(ByteSource& in, Output& out,
-                                      const BufferSizes& sizes,
-                                      ReadFault* fault);
-
-// Prints "Error. Usage: " on `out` and returns the empty description.
-ClassDescription usageError(Output& out);
-
-// The whole run: reads a description from `in` and, if it has a field, writes
-// its class to `sink`. Read and write errors and exhausted memory are
-// reported on `errors`, and a failed read or exhausted memory writes nothing
-// to `sink`. Returns the exit status: 0 when the class was written, else 1.
-int runBeangen(ByteSource& in, ByteSink& sink, ByteSink& errors,
-               const BufferSizes& sizes = BufferSizes());
+// the error text on `out` and returns a description with no field; a
+// rejected token is the last byte taken from `in`, where `in` can give back
+// the rest. On a read error or exhausted memory prints nothing, says which
+// in `*fault`, and returns a description with no field.
+ClassDescription readDescription(ByteSource& in, Output& out,
+                                 const BufferSizes& sizes, ReadFault* fault);
 
 }  // namespace beangen
 

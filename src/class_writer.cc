@@ -5,6 +5,7 @@
 
 #include "field_template.h"
 #include "field_types.h"
+#include "slack.h"
 
 namespace beangen {
 namespace {
@@ -14,9 +15,10 @@ namespace {
 // the other variables come from the field's row of the type table.
 constexpr std::string_view kDeclaration = "\tprivate $type$ $name$;\n";
 constexpr std::string_view kSetter =
-    "\tpublic void set$Name$ ($javaType$ $letter$) $setterBody$";
+    "\tpublic void set$Name$ ($javaType$ $letter$) "
+    "{ this.$name$$setterStore$$letter$$setterClose$; }\n";
 constexpr std::string_view kGetter =
-    "\tpublic $javaType$ get$Name$ () { return this.$getterExpression$; }";
+    "\tpublic $javaType$ get$Name$ () { return this.$name$$getterSuffix$; }";
 
 constexpr TemplateForEveryType kDeclarations = fillForEveryType(kDeclaration);
 constexpr TemplateForEveryType kSetters = fillForEveryType(kSetter);
@@ -26,9 +28,8 @@ static_assert(kDeclarations.filled && kSetters.filled && kGetters.filled,
 
 // Names up to this long, and every piece, move as one fixed-size copy: the
 // arena, the templates and the output keep that many bytes past each.
-constexpr size_t kShortCopy = FieldTemplate::kPieceRoom;
-static_assert(NameArena::kSlack >= kShortCopy, "short names copy whole");
-static_assert(Output::kSlack >= kShortCopy, "the output has room past all");
+constexpr size_t kShortCopy = slack::kShortCopy;
+static_assert(FieldTemplate::kPieceRoom == kShortCopy, "pieces copy whole");
 
 // Copies `size` bytes, at most kShortCopy, from `from` to `to` by copying
 // kShortCopy. Returns the end of the copied bytes.
@@ -159,13 +160,7 @@ void writeBlock(const ClassDescription& description, Output& out) {
 
 }  // namespace
 
-Output& operator<<(Output& out, CapitalizedName capitalized) {
-  std::string_view name = capitalized.name;
-  if (name.empty()) return out;
-  return out << capitalFirstByte(name[0]) << name.substr(1);
-}
-
-void writeClassSource(const ClassDescription& description, Output& out) {
+void writeClass(const ClassDescription& description, Output& out) {
   out << "public class " << description.text(description.className) << " {\n";
   writeBlock<kDeclarations>(description, out);
   out << "\n";

@@ -2,28 +2,15 @@
 #ifndef BEANGEN_CLASS_WRITER_H_
 #define BEANGEN_CLASS_WRITER_H_
 
-#include <string_view>
-
 #include "byte_stream.h"
 #include "class_description.h"
 
 namespace beangen {
 
-// A field name as its accessor names spell it; printing it prints the name
-// with a first byte from a to z raised to its capital, all else unchanged.
-struct CapitalizedName {
-  std::string_view name;
-};
-
-// Returns `name` as its accessor names spell it.
-inline CapitalizedName capitalizeName(std::string_view name) { return {name}; }
-
-Output& operator<<(Output& out, CapitalizedName capitalized);
-
 // Prints the class text for `description`, which has at least one field: the
 // class header, the private fields, the setters, the getters on one line and
 // the closing brace, with no line end after it.
-void writeClassSource(const ClassDescription& description, Output& out);
+void writeClass(const ClassDescription& description, Output& out);
 
 }  // namespace beangen
 

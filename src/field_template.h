@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "field_types.h"
+#include "slack.h"
 
 namespace beangen {
 
@@ -32,37 +33,14 @@ enum class NameForm : uint8_t {
 class alignas(256) FieldTemplate {
  public:
   static constexpr size_t kMaxNames = 4;
-  static constexpr size_t kPieceRoom = 32;
+  // A piece's room: a copy of slack::kShortCopy bytes moves it whole.
+  static constexpr size_t kPieceRoom = slack::kShortCopy;
 
   // Fills in `text` for fields of `type`. Variables: $name$, $Name$,
-  // $type$, $javaType$, $letter$, the row's $setterStore$, $setterClose$
-  // and $getterSuffix$, and the templates $setterBody$ and
-  // $getterExpression$. Returns false for an unknown variable, more than
-  // kMaxNames names or a piece longer than its room.
+  // $type$, $javaType$, $letter$, and the row's $setterStore$,
+  // $setterClose$ and $getterSuffix$. Returns false for an unknown
+  // variable, more than kMaxNames names or a piece longer than its room.
   constexpr bool fill(std::string_view text, FieldType type) {
-    return append(text, type, 0);
-  }
-
-  // A template has names() names and one piece more: piece 0, name 0,
-  // piece 1, ..., name names() - 1, piece names().
-  constexpr size_t names() const { return names_; }
-  constexpr NameForm form(size_t i) const { return forms_[i]; }
-  // Returns piece i, whose room is readable past its end.
-  constexpr std::string_view piece(size_t i) const {
-    return std::string_view(pieces_[i], sizes_[i]);
-  }
-  // Returns the bytes of all pieces together.
-  constexpr size_t fixedSize() const {
-    size_t size = 0;
-    for (size_t i = 0; i <= names_; ++i) size += sizes_[i];
-    return size;
-  }
-
-  // Prints the text for the field named `name`.
-  void print(std::string_view name, Output& out) const;
-
- private:
-  constexpr bool append(std::string_view text, FieldType type, int depth) {
     const FieldTypeRow& row = rowOf(type);
     for (;;) {
       size_t dollar = text.find('$');
@@ -91,15 +69,30 @@ class alignas(256) FieldTemplate {
         filled = appendFixed(row.setterClose);
       } else if (variable == "getterSuffix") {
         filled = appendFixed(row.getterSuffix);
-      } else if (variable == "setterBody" && depth == 0) {
-        filled = append(kSetterBody, type, depth + 1);
-      } else if (variable == "getterExpression" && depth == 0) {
-        filled = append(kGetterExpression, type, depth + 1);
       }
       if (!filled) return false;
     }
   }
 
+  // A template has names() names and one piece more: piece 0, name 0,
+  // piece 1, ..., name names() - 1, piece names().
+  constexpr size_t names() const { return names_; }
+  constexpr NameForm form(size_t i) const { return forms_[i]; }
+  // Returns piece i, whose room is readable past its end.
+  constexpr std::string_view piece(size_t i) const {
+    return std::string_view(pieces_[i], sizes_[i]);
+  }
+  // Returns the bytes of all pieces together.
+  constexpr size_t fixedSize() const {
+    size_t size = 0;
+    for (size_t i = 0; i <= names_; ++i) size += sizes_[i];
+    return size;
+  }
+
+  // Prints the text for the field named `name`.
+  void print(std::string_view name, Output& out) const;
+
+ private:
   constexpr bool appendFixed(std::string_view text) {
     char* piece = pieces_[names_];
     size_t& size = sizes_[names_];

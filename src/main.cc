@@ -1,8 +1,8 @@
 // beangen: reads a class description on standard input and prints the Java
 // class it describes on standard output.
 #include "byte_stream.h"
-#include "class_reader.h"
 #include "platform.h"
+#include "run.h"
 
 int main() {
   beangen::FdSource in(beangen::platform::kStandardInput);

@@ -15,6 +15,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "slack.h"
+
 namespace beangen {
 
 // Space, tab, line feed, vertical tab, form feed and carriage return.
@@ -84,8 +86,10 @@ inline int countTrailingZeros(uint64_t bits) {
 // alternate.
 class Scanner {
  public:
-  // The readable bytes a scanned buffer needs past its end.
-  static constexpr size_t kPadding = 64;
+  // The readable bytes a scanned buffer needs past its end: the last block
+  // is read whole.
+  static constexpr size_t kPadding = slack::kReadPadding;
+  static_assert(slack::kScanBlock == 64, "a block is one 64-bit mask");
   // The most bytes one call scans, and so the most boundaries it finds.
   static constexpr size_t kWindow = 4096;
 

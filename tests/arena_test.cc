@@ -5,12 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "class_description.h"
-
 namespace beangen {
 namespace {
 
-// Names of every length from 1 to 150, some of them built in pieces.
+// Names of every length from 1 to 150.
 std::vector<std::string> someNames() {
   std::vector<std::string> names;
   for (size_t size = 1; size <= 150; ++size) {
@@ -73,59 +71,6 @@ TEST(NameArenaTest, ANameLongerThanAChunkGrowsInOnePlace) {
   // The chunks the name outgrew are freed: what is held is the first chunk
   // and one chunk of less than twice the name.
   EXPECT_LT(arena.bytesHeld(), 64 + 2 * long_name.size() + 64);
-}
-
-TEST(FieldListTest, FindsEveryNameByIndex) {
-  // Names that follow one another, names placed elsewhere and lengths past
-  // what a record holds, over blocks and checkpoints.
-  const uint64_t kSizes[] = {
-      1, 2, 31, 32, 1000, (1 << 29) - 2, (1 << 29) - 1, uint64_t{5} << 30};
-  const size_t kCount = 10000;
-  for (size_t block :
-       {size_t{4}, size_t{16}, size_t{64}, platform::kHugePage}) {
-    SCOPED_TRACE(block);
-    FieldList fields(block);
-    std::vector<NameRef> names;
-    NamePlace place = 7;
-    for (size_t i = 0; i < kCount; ++i) {
-      if (i % 7 == 3) place += 100 + i;  // a name that starts elsewhere
-      NameRef name{place, kSizes[i % 8]};
-      place += name.size;
-      names.push_back(name);
-      ASSERT_TRUE(
-          fields.push(static_cast<FieldType>(i % kFieldTypeCount), name));
-    }
-    ASSERT_EQ(fields.size(), kCount);
-    for (size_t i = 0; i < kCount; ++i) {
-      ASSERT_EQ(fields.type(i), static_cast<FieldType>(i % kFieldTypeCount));
-      ASSERT_EQ(fields.name(i).place, names[i].place) << i;
-      ASSERT_EQ(fields.name(i).size, names[i].size) << i;
-    }
-  }
-}
-
-TEST(FieldListTest, VisitsEveryFieldWithItsName) {
-  for (size_t chunk : {size_t{64}, size_t{256}, platform::kHugePage}) {
-    SCOPED_TRACE(chunk);
-    NameArena arena(chunk);
-    FieldList fields(16);
-    std::vector<std::string> names = someNames();
-    for (size_t i = 0; i < names.size(); ++i) {
-      NameRef name{0, names[i].size()};
-      ASSERT_TRUE(arena.store(names[i].data(), names[i].size(), &name.place));
-      ASSERT_TRUE(
-          fields.push(static_cast<FieldType>(i % kFieldTypeCount), name));
-    }
-    size_t i = 0;
-    fields.forEach(
-        arena.locator(), [&](FieldType type, const char* name, uint64_t size) {
-          ASSERT_LT(i, names.size());
-          EXPECT_EQ(type, static_cast<FieldType>(i % kFieldTypeCount));
-          EXPECT_EQ(std::string(name, size), names[i]);
-          ++i;
-        });
-    EXPECT_EQ(i, names.size());
-  }
 }
 
 }  // namespace

@@ -7,33 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "memory_stream.h"
+#include "fake_streams.h"
 
 namespace beangen {
 namespace {
-
-// Answers each write with the next scripted result: a count to take (0 for
-// a write that moves nothing) or an error. After the script it takes all.
-class ScriptedSink : public ByteSink {
- public:
-  explicit ScriptedSink(std::vector<IoResult> script)
-      : script_(std::move(script)) {}
-  IoResult write(const char* data, size_t size) override {
-    if (calls_ >= 100) ADD_FAILURE() << "still writing after 100 calls";
-    IoResult result{size, 0};
-    if (calls_ < script_.size()) result = script_[calls_];
-    ++calls_;
-    if (result.error != 0) return IoResult{0, result.error};
-    if (result.count > size) result.count = size;
-    bytes.append(data, result.count);
-    return result;
-  }
-  std::string bytes;
-  size_t calls_ = 0;
-
- private:
-  std::vector<IoResult> script_;
-};
 
 TEST(WriteAllTest, CarriesOnThroughShortAndInterruptedWrites) {
   ScriptedSink sink({{3, 0}, {0, EINTR}, {1, 0}, {0, EINTR}, {0, EINTR}});
@@ -45,13 +22,13 @@ TEST(WriteAllTest, StopsAtTheFirstError) {
   ScriptedSink sink({{4, 0}, {0, ENOSPC}});
   EXPECT_EQ(writeAll(sink, "public class", 12), ENOSPC);
   EXPECT_EQ(sink.bytes, "publ");
-  EXPECT_EQ(sink.calls_, 2u);
+  EXPECT_EQ(sink.calls, 2u);
 }
 
 TEST(WriteAllTest, AWriteThatMovesNothingIsAnErrorNotALoop) {
   ScriptedSink sink({{5, 0}, {0, 0}});
   EXPECT_EQ(writeAll(sink, "public class", 12), EIO);
-  EXPECT_EQ(sink.calls_, 2u);
+  EXPECT_EQ(sink.calls, 2u);
 }
 
 TEST(OutputTest, KeepsTheFirstWriteErrorAndDropsTheRest) {
@@ -62,7 +39,7 @@ TEST(OutputTest, KeepsTheFirstWriteErrorAndDropsTheRest) {
   out << "def";
   EXPECT_FALSE(out.flush());
   EXPECT_EQ(out.error(), EPIPE);
-  EXPECT_EQ(sink.calls_, 1u);
+  EXPECT_EQ(sink.calls, 1u);
 }
 
 TEST(OutputTest, EveryCapacityGivesTheSameBytes) {
@@ -100,21 +77,6 @@ TEST(OutputTest, ReservesRoomOnlyWithinItsCapacity) {
   EXPECT_TRUE(out.flush());
   EXPECT_EQ(sink.bytes, "abcdefghi");
 }
-
-// Fails with EINTR before every read that returns bytes.
-class InterruptingSource : public ByteSource {
- public:
-  explicit InterruptingSource(std::string_view bytes) : in_(bytes, 2) {}
-  IoResult read(char* buffer, size_t capacity) override {
-    interrupt_ = !interrupt_;
-    if (interrupt_) return IoResult{0, EINTR};
-    return in_.read(buffer, capacity);
-  }
-
- private:
-  MemorySource in_;
-  bool interrupt_ = false;
-};
 
 TEST(ReadRetryingTest, RetriesInterruptedReads) {
   InterruptingSource in("Point");

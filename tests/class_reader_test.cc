@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "reference.h"
 #include "test_util.h"
 
 namespace beangen {
@@ -118,17 +119,32 @@ TEST_P(ReadTest, ReadsTheDescriptionAndPrintsOnlyItsErrors) {
           describe(c.input, &printed_text, chunk, sizes);
       EXPECT_EQ(printed_text, c.printed);
       if (c.tokens.empty()) {
-        EXPECT_EQ(description.fieldCount, 0);
+        EXPECT_EQ(description.fieldCount(), 0u);
         continue;
       }
-      ASSERT_EQ(description.fieldCount,
-                static_cast<int32_t>(c.tokens.size() / 2));
       EXPECT_EQ(description.text(description.className), c.tokens[0]);
-      for (size_t i = 0; i < c.tokens.size() / 2; ++i) {
-        EXPECT_EQ(typeTokenOf(description.fieldType(i)), c.tokens[1 + 2 * i]);
-        EXPECT_EQ(description.fieldName(i), c.tokens[2 + 2 * i]);
+      std::vector<Field> fields = fieldsOf(description);
+      ASSERT_EQ(fields.size(), c.tokens.size() / 2);
+      for (size_t i = 0; i < fields.size(); ++i) {
+        EXPECT_EQ(typeTokenOf(fields[i].type), c.tokens[1 + 2 * i]);
+        EXPECT_EQ(fields[i].name, c.tokens[2 + 2 * i]);
       }
     }
+  }
+}
+
+TEST_P(ReadTest, TheReferenceReadsTheSame) {
+  const ReadCase& c = GetParam();
+  std::string printed_text;
+  ReferenceDescription description =
+      readClassDescription(c.input, &printed_text);
+  EXPECT_EQ(printed_text, c.printed);
+  ASSERT_EQ(description.fieldCount, static_cast<int32_t>(c.tokens.size() / 2));
+  if (c.tokens.empty()) return;
+  EXPECT_EQ(description.className, c.tokens[0]);
+  for (size_t i = 0; i < c.tokens.size() / 2; ++i) {
+    EXPECT_EQ(description.fieldTypes[i], c.tokens[1 + 2 * i]);
+    EXPECT_EQ(description.fieldNames[i], c.tokens[2 + 2 * i]);
   }
 }
 
@@ -137,47 +153,13 @@ INSTANTIATE_TEST_SUITE_P(Inputs, ReadTest, testing::ValuesIn(kReadCases),
                            return info.param.name;
                          });
 
-// Serves its chunks in order, then ends the input, or fails with `error`.
-// An empty chunk stands for a read interrupted by a signal (EINTR). Reading
-// past the last chunk counts as a fault of the reader when `strict`, and
-// reading again after the end or an error always does.
-class ScriptedSource : public ByteSource {
- public:
-  ScriptedSource(std::vector<std::string> chunks, int error, bool strict)
-      : chunks_(std::move(chunks)), error_at_end_(error), strict_(strict) {}
-
-  IoResult read(char* buffer, size_t capacity) override {
-    if (pending_.empty()) {
-      if (next_ == chunks_.size()) {
-        if (strict_) ADD_FAILURE() << "read past the last chunk";
-        if (ended_) ADD_FAILURE() << "read again after the end of input";
-        ended_ = true;
-        return IoResult{0, error_at_end_};
-      }
-      pending_ = chunks_[next_++];
-      if (pending_.empty()) return IoResult{0, EINTR};
-    }
-    size_t n = pending_.copy(buffer, capacity);
-    pending_.remove_prefix(n);
-    return IoResult{n, 0};
-  }
-
- private:
-  std::vector<std::string> chunks_;
-  size_t next_ = 0;
-  std::string_view pending_;
-  bool ended_ = false;
-  int error_at_end_;
-  bool strict_;
-};
-
 // Reads a description from `in` with `sizes`; returns its field count and
 // stores what was printed and the fault.
-int32_t readFrom(ByteSource& in, const BufferSizes& sizes,
-                 std::string* printed_text, ReadFault* fault) {
+size_t readFrom(ByteSource& in, const BufferSizes& sizes,
+                std::string* printed_text, ReadFault* fault) {
   StringSink sink;
   Output out(sink, sizes.output);
-  int32_t count = readClassDescription(in, out, sizes, fault).fieldCount;
+  size_t count = readDescription(in, out, sizes, fault).fieldCount();
   out.flush();
   *printed_text = sink.bytes;
   return count;
@@ -186,11 +168,12 @@ int32_t readFrom(ByteSource& in, const BufferSizes& sizes,
 TEST(ReaderTest, StopsReadingAtTheFirstFault) {
   for (const char* chunk : {"P bad ", "P int x bad\n"}) {
     SCOPED_TRACE(chunk);
-    ScriptedSource in({chunk}, 0, /*strict=*/true);
+    ScriptedSource in({chunk}, 0);
     std::string printed_text;
     ReadFault fault;
-    EXPECT_EQ(readFrom(in, BufferSizes(), &printed_text, &fault), 0);
+    EXPECT_EQ(readFrom(in, BufferSizes(), &printed_text, &fault), 0u);
     EXPECT_EQ(printed_text, "Invalid type: bad\nError. Usage: ");
+    EXPECT_EQ(in.readsPastTheScript(), 0);
   }
 }
 
@@ -230,10 +213,10 @@ TEST(ReaderTest, ReadErrorIsNotTheEndOfInput) {
     for (const std::vector<std::string>& chunks : kInputs) {
       SCOPED_TRACE(describeSizes(sizes) + ", " + std::to_string(chunks.size()) +
                    " chunks: " + (chunks.empty() ? "" : chunks.back()));
-      ScriptedSource in(chunks, EIO, /*strict=*/false);
+      ScriptedSource in(chunks, EIO);
       std::string printed_text;
       ReadFault fault;
-      EXPECT_EQ(readFrom(in, sizes, &printed_text, &fault), 0);
+      EXPECT_EQ(readFrom(in, sizes, &printed_text, &fault), 0u);
       EXPECT_EQ(printed_text, "");
       EXPECT_EQ(fault.readError, EIO);
       EXPECT_FALSE(fault.outOfMemory);
@@ -243,8 +226,7 @@ TEST(ReaderTest, ReadErrorIsNotTheEndOfInput) {
 
 TEST(ReaderTest, RetriesInterruptedReads) {
   // An interrupted read before each piece, tokens cut between them.
-  ScriptedSource in({"", "Poi", "", "nt Str", "", "ing", "", " x "}, 0,
-                    /*strict=*/false);
+  ScriptedSource in({"", "Poi", "", "nt Str", "", "ing", "", " x "}, 0);
   StringSink sink;
   RunResult run = runOn(in, sink);
   EXPECT_EQ(run.status, 0);
@@ -258,33 +240,16 @@ TEST(ReaderTest, AsksForNoMoreInputAfterItsEnd) {
   };
   for (const BufferSizes& sizes : allBufferSizes()) {
     for (const std::vector<std::string>& chunks : kInputs) {
-      ScriptedSource in(chunks, 0, /*strict=*/false);
+      SCOPED_TRACE(describeSizes(sizes) + ", " + std::to_string(chunks.size()) +
+                   " chunks");
+      ScriptedSource in(chunks, 0);
       std::string printed_text;
       ReadFault fault;
       readFrom(in, sizes, &printed_text, &fault);
+      EXPECT_EQ(in.readsPastTheScript(), 1);
     }
   }
 }
-
-// Serves `count` spaces, then `rest`, without holding the spaces.
-class SpacesThen : public ByteSource {
- public:
-  SpacesThen(size_t count, std::string_view rest)
-      : spaces_(count), rest_(rest) {}
-  IoResult read(char* buffer, size_t capacity) override {
-    if (spaces_ > 0) {
-      size_t n = std::min(capacity, spaces_);
-      std::memset(buffer, ' ', n);
-      spaces_ -= n;
-      return IoResult{n, 0};
-    }
-    return rest_.read(buffer, capacity);
-  }
-
- private:
-  size_t spaces_;
-  MemorySource rest_;
-};
 
 TEST(ReaderTest, KeepsNoWhitespace) {
   // Only the names stay: 16 MiB of spaces around them take no memory.
@@ -296,115 +261,10 @@ TEST(ReaderTest, KeepsNoWhitespace) {
   ReadFault fault;
   StringSink sink;
   Output out(sink, kSmallChunks.output);
-  ClassDescription description =
-      readClassDescription(in, out, kSmallChunks, &fault);
-  ASSERT_EQ(description.fieldCount, 1);
-  EXPECT_EQ(description.fieldName(0), "x");
+  ClassDescription description = readDescription(in, out, kSmallChunks, &fault);
+  EXPECT_EQ(fieldsOf(description),
+            (std::vector<Field>{{FieldType::kInt, "x"}}));
   EXPECT_EQ(description.names.bytesHeld(), kSmallChunks.arenaChunk);
-}
-
-// A sink that fails every write with `error`.
-class FailingSink : public ByteSink {
- public:
-  explicit FailingSink(int error) : error_(error) {}
-  IoResult write(const char*, size_t) override { return IoResult{0, error_}; }
-
- private:
-  int error_;
-};
-
-// A sink that takes at most 3 bytes per write and is interrupted before
-// every other write.
-class GrudgingSink : public StringSink {
- public:
-  GrudgingSink() : StringSink(3) {}
-  IoResult write(const char* data, size_t size) override {
-    interrupt_ = !interrupt_;
-    if (interrupt_) return IoResult{0, EINTR};
-    return StringSink::write(data, size);
-  }
-
- private:
-  bool interrupt_ = false;
-};
-
-TEST(RunTest, ShortAndInterruptedWritesLoseNothing) {
-  const std::string kInput = "Person int age String name";
-  RunResult whole = runOn(kInput);
-  for (const BufferSizes& sizes : allBufferSizes()) {
-    SCOPED_TRACE(describeSizes(sizes));
-    MemorySource in(kInput);
-    GrudgingSink sink;
-    RunResult run = runOn(in, sink, sizes);
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(sink.bytes, whole.out);
-  }
-}
-
-TEST(RunTest, ExitStatusAndOutputOfWholeRuns) {
-  struct Case {
-    std::string input;
-    int status;
-    std::string out;
-  };
-  const Case kCases[] = {
-      {"Point int x", 0,
-       "public class Point {\n\tprivate int x;\n\n"
-       "\tpublic void setX (int i) { this.x = i; }\n\n"
-       "\tpublic int getX () { return this.x; }\n}"},
-      {"", 1, "Error. Usage: "},
-      {"Point", 1, ""},
-      {"Point int", 1, "Error. Usage: "},
-      {"Point foo x", 1, "Invalid type: foo\nError. Usage: "},
-  };
-  for (const BufferSizes& sizes : allBufferSizes()) {
-    for (const Case& c : kCases) {
-      SCOPED_TRACE(describeSizes(sizes) + ": " + c.input);
-      RunResult run = runOn(c.input, SIZE_MAX, sizes);
-      EXPECT_EQ(run.status, c.status);
-      EXPECT_EQ(run.out, c.out);
-      EXPECT_EQ(run.errors, "");
-    }
-  }
-}
-
-TEST(RunTest, ReadErrorWritesNothingAndFails) {
-  ScriptedSource in({"Point int x"}, EISDIR, /*strict=*/false);
-  StringSink sink;
-  RunResult run = runOn(in, sink);
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(sink.bytes, "");
-  EXPECT_EQ(run.errors, "beangen: read error: Is a directory\n");
-}
-
-TEST(RunTest, WriteErrorFailsWithTheReason) {
-  for (const char* input : {"Point int x", "Point x"}) {
-    SCOPED_TRACE(input);
-    MemorySource in(input);
-    FailingSink sink(ENOSPC);
-    RunResult run = runOn(in, sink);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.errors, "beangen: write error: No space left on device\n");
-  }
-}
-
-TEST(RunTest, FourMegabyteNameGivesTheSameClassAsAShortOne) {
-  // A name whose first byte no capitalization changes, so the long run
-  // differs from the short one only by the name itself.
-  const std::string kShort = "_q";
-  const std::string kLong = "_" + std::string(4 << 20, 'q');
-  RunResult short_run = runOn("Big TextField " + kShort);
-  RunResult long_run = runOn("Big TextField " + kLong + "\n", 4096,
-                             BufferSizes{1000, 999, 64, 8});
-  ASSERT_EQ(short_run.status, 0);
-  std::string expected = short_run.out;
-  for (size_t at = expected.find(kShort); at != std::string::npos;
-       at = expected.find(kShort, at + kLong.size())) {
-    expected.replace(at, kShort.size(), kLong);
-  }
-  EXPECT_EQ(long_run.status, 0);
-  EXPECT_EQ(long_run.out.size(), expected.size());
-  EXPECT_TRUE(long_run.out == expected);
 }
 
 }  // namespace

@@ -4,20 +4,21 @@
 
 #include <string>
 
+#include "reference.h"
 #include "test_util.h"
 
 namespace beangen {
 namespace {
 
 // Returns the class for `input`, having checked that every buffer size
-// gives the same bytes.
+// gives the same bytes, and the reference writer too.
 std::string classFor(std::string_view input) {
   std::string first;
   for (const BufferSizes& sizes : allBufferSizes()) {
     ClassDescription description = describe(input, nullptr, SIZE_MAX, sizes);
     StringSink sink;
     Output out(sink, sizes.output);
-    writeClassSource(description, out);
+    writeClass(description, out);
     out.flush();
     if (first.empty()) {
       first = sink.bytes;
@@ -25,6 +26,9 @@ std::string classFor(std::string_view input) {
       EXPECT_EQ(sink.bytes, first) << describeSizes(sizes);
     }
   }
+  std::string reference;
+  writeClassSource(readClassDescription(input, &reference), &reference);
+  EXPECT_TRUE(reference == first) << "the reference writes:\n" << reference;
   return first;
 }
 
@@ -93,14 +97,18 @@ TEST(ClassWriterTest, NamesAroundTheLengthOfOneCopy) {
     std::string accessor = "N" + std::string(size - 1, 'q');
     EXPECT_EQ(classFor("C TextField " + name),
               "public class C {\n"
-              "\tprivate TextField " + name + ";\n"
-              "\n"
-              "\tpublic void set" + accessor + " (String T) { this." + name +
+              "\tprivate TextField " +
+                  name +
+                  ";\n"
+                  "\n"
+                  "\tpublic void set" +
+                  accessor + " (String T) { this." + name +
                   ".setString(T); }\n"
-              "\n"
-              "\tpublic String get" + accessor + " () { return this." + name +
+                  "\n"
+                  "\tpublic String get" +
+                  accessor + " () { return this." + name +
                   ".getString(); }\n"
-              "}");
+                  "}");
   }
 }
 
@@ -119,6 +127,32 @@ TEST(ClassWriterTest, OutputLargerThanTheOutputBufferIsWhole) {
   const std::string kEnd =
       "\tpublic int getF19999 () { return this.f19999; }\n}";
   EXPECT_TRUE(text.compare(text.size() - kEnd.size(), kEnd.size(), kEnd) == 0);
+}
+
+TEST(CapitalizeNameTest, RaisesOnlyAFirstLowercaseAsciiLetter) {
+  const std::pair<std::string, std::string> kCases[] = {
+      {"age", "Age"},
+      {"x", "X"},
+      {"z", "Z"},
+      {"a", "A"},
+      {"myValue", "MyValue"},
+      {"URL", "URL"},
+      {"Name", "Name"},
+      {"3d", "3d"},
+      {"_x", "_x"},
+      {"`x", "`x"},  // the byte before 'a'
+      {"{x", "{x"},  // the byte after 'z'
+      {"@x", "@x"},
+      {"\xe9t\xe9", "\xe9t\xe9"},
+      {"\x80x", "\x80x"},
+      {"\xffx", "\xffx"},
+      {std::string("\0a", 2), std::string("\0a", 2)},
+      {"aaa", "Aaa"},
+  };
+  for (const auto& [name, expected] : kCases) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(capitalizeName(name), expected);
+  }
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 
 #include "class_description.h"
 #include "class_reader.h"
-#include "memory_stream.h"
+#include "fake_streams.h"
+#include "reference.h"
+#include "run.h"
 
 namespace beangen {
 
@@ -33,16 +35,6 @@ inline std::string describeSizes(const BufferSizes& sizes) {
          std::to_string(sizes.fieldBlock);
 }
 
-// Returns what printing `value` on an Output writes.
-template <typename T>
-std::string printed(const T& value) {
-  StringSink sink;
-  Output out(sink);
-  out << value;
-  out.flush();
-  return sink.bytes;
-}
-
 // Reads a description from `input`, served `chunk` bytes at a time, and
 // stores what the reader printed in `*printed_text` when given.
 inline ClassDescription describe(std::string_view input,
@@ -53,10 +45,31 @@ inline ClassDescription describe(std::string_view input,
   StringSink sink;
   Output out(sink, sizes.output);
   ReadFault fault;
-  ClassDescription description = readClassDescription(in, out, sizes, &fault);
+  ClassDescription description = readDescription(in, out, sizes, &fault);
   out.flush();
   if (printed_text != nullptr) *printed_text = sink.bytes;
   return description;
+}
+
+// A field as a description holds it.
+struct Field {
+  FieldType type;
+  std::string name;
+
+  bool operator==(const Field& other) const {
+    return type == other.type && name == other.name;
+  }
+};
+
+// Returns the fields of `description`, in order.
+inline std::vector<Field> fieldsOf(const ClassDescription& description) {
+  std::vector<Field> fields;
+  description.fields.forEach(
+      description.names.locator(),
+      [&](FieldType type, const char* name, uint64_t size) {
+        fields.push_back(Field{type, std::string(name, size)});
+      });
+  return fields;
 }
 
 // The result of a whole run in memory.
@@ -79,6 +92,13 @@ inline RunResult runOn(std::string_view input, size_t chunk = SIZE_MAX,
   StringSink sink;
   RunResult run = runOn(in, sink, sizes);
   run.out = sink.bytes;
+  return run;
+}
+
+// The reference run on `input`: what runOn(input) must give.
+inline RunResult referenceRun(std::string_view input) {
+  RunResult run{0, "", ""};
+  run.status = runReference(input, &run.out);
   return run;
 }
 

@@ -21,31 +21,56 @@ public class BeanCheck {
         System.out.println(checked + " fields checked");
     }
 
+    // The accessors' type comes from the class itself, the getter's return
+    // type: a field of an item type (declared with another type than its
+    // accessors) is given a new item, whose own getter must then hold the
+    // value.
     static void checkField(Class<?> type, Object bean, Field field, int index)
             throws Exception {
         String accessor = capitalized(field.getName());
-        Class<?> fieldType = field.getType();
-        Class<?> valueType = fieldType == int.class ? int.class : String.class;
-        Method setter = type.getMethod("set" + accessor, valueType);
         Method getter = type.getMethod("get" + accessor);
-        if (getter.getReturnType() != valueType) fail(getter + ": return type");
+        Class<?> valueType = getter.getReturnType();
+        Method setter = type.getMethod("set" + accessor, valueType);
 
         field.setAccessible(true);
         Object item = null;
-        if (fieldType == TextField.class) item = new TextField();
-        if (fieldType == StringItem.class) item = new StringItem();
-        if (item != null) field.set(bean, item);
+        if (field.getType() != valueType) {
+            item = field.getType().getDeclaredConstructor().newInstance();
+            field.set(bean, item);
+        }
 
-        Object value = valueType == int.class
-                ? (Object) (1000 + index) : (Object) ("value of " + field.getName());
+        Object value = sample(valueType, index, field.getName());
         setter.invoke(bean, value);
         if (!value.equals(getter.invoke(bean))) fail(getter + " after " + setter);
 
-        Object stored;
-        if (item instanceof TextField) stored = ((TextField) item).getString();
-        else if (item instanceof StringItem) stored = ((StringItem) item).getText();
-        else stored = field.get(bean);
-        if (!value.equals(stored)) fail(setter + " did not store into " + field);
+        if (item == null) {
+            if (!value.equals(field.get(bean))) fail(setter + " did not store into " + field);
+        } else if (!holds(item, valueType, value)) {
+            fail(setter + " did not store into the item in " + field);
+        }
+    }
+
+    // Returns a value of `valueType` that tells fields apart.
+    static Object sample(Class<?> valueType, int index, String name) {
+        if (valueType == int.class) return 1000 + index;
+        if (valueType == long.class) return 5_000_000_000L + index;
+        if (valueType == double.class) return 0.5 + index;
+        if (valueType == boolean.class) return index % 2 == 0;
+        if (valueType == String.class) return "value of " + name;
+        fail("no sample value of " + valueType);
+        return null;
+    }
+
+    // Returns whether one of the item's getters returns `value`.
+    static boolean holds(Object item, Class<?> valueType, Object value) throws Exception {
+        for (Method method : item.getClass().getMethods()) {
+            if (method.getParameterCount() == 0 && method.getReturnType() == valueType
+                    && method.getName().startsWith("get")
+                    && value.equals(method.invoke(item))) {
+                return true;
+            }
+        }
+        return false;
     }
 
     static String capitalized(String name) {

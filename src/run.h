@@ -1,0 +1,20 @@
+// The whole run of the tool: the description read, the class written, and
+// the faults of input, output and memory reported.
+#ifndef BEANGEN_RUN_H_
+#define BEANGEN_RUN_H_
+
+#include "byte_stream.h"
+#include "class_reader.h"
+
+namespace beangen {
+
+// Reads a description from `in` and, if it has a field, writes its class to
+// `sink`. Read and write errors and exhausted memory are reported on
+// `errors`, and a failed read or exhausted memory writes nothing to `sink`.
+// Returns the exit status: 0 when the class was written, else 1.
+int runBeangen(ByteSource& in, ByteSink& sink, ByteSink& errors,
+               const BufferSizes& sizes = BufferSizes());
+
+}  // namespace beangen
+
+#endif  // BEANGEN_RUN_H_
