@@ -103,7 +103,7 @@ TEST(FieldTypesTest, TypeDependentPiecesOfEachType) {
       {"String", "S", "{ this.S = S; }\n", "S", "String"},
       // A token outside the table, which the writer never passes: no type
       // piece, and the empty texts.
-      {"long", "n", "{ this.n; }\n", "", ""},
+      {"no such type", "n", "{ this.n; }\n", "", ""},
   };
   for (const PiecesCase& c : kCases) {
     SCOPED_TRACE(c.type);

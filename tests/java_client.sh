@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Compiles classes that beangen generates with javac --release 8 and runs
-# BeanCheck on them. Exits 77 (skipped) when there is no JDK.
+# BeanCheck on them: a few of the README's kind, and one with a field of
+# every type the type table has. Exits 77 (skipped) when there is no JDK.
+#   java_client.sh BINARY TYPE_TOKENS_TOOL
 set -u
-bin=$1
+bin=$1 types=$2
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/harness.sh"
 if ! command -v javac > /dev/null || ! command -v java > /dev/null; then
@@ -24,6 +26,8 @@ generate Point Point int x int y
 generate Label Label StringItem text
 generate Counter Counter int i String S
 generate Widget Widget TextField i StringItem S String T int _count TextField URL int myValue
+every=$(bin=$types run_beangen | tr -d '\r' | awk '{ printf " %s field%d", $1, NR }')
+generate Every "Every$every"
 
 cp "$here/java/"*.java "$work/"
 ( cd "$work" && javac -Xlint:-options --release 8 -d classes *.java ) || exit 1
