@@ -5,6 +5,9 @@
 //                                  bytes
 //   beangen_workload --one-byte N  "int a" N times: the least name per field
 //   beangen_workload --spaces N    N spaces, then "Point int x"
+//   beangen_workload --names N SIZE [STEP]
+//                                  N String fields with names of SIZE bytes,
+//                                  the i-th STEP * i bytes longer
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +42,21 @@ int main(int argc, char** argv) {
       left -= n;
     }
     out = "Point int x";
+  } else if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--names") == 0) {
+    long count = std::atol(argv[2]);
+    long long size = std::atoll(argv[3]);
+    long long step = argc == 5 ? std::atoll(argv[4]) : 0;
+    out = "Names";
+    for (long i = 0; i < count; ++i) {
+      out += "\nString n";
+      for (long long left = size + step * i - 1; left > 0;) {
+        long long n = left < (1 << 16) ? left : (1 << 16);
+        out.append(static_cast<size_t>(n), 'a' + static_cast<char>(i % 26));
+        drain(out, true);
+        left -= n;
+      }
+    }
+    out += '\n';
   } else if (argc == 2) {
     long fields = std::atol(argv[1]);
     static const char* const kTypes[] = {"int", "String", "TextField",
@@ -62,8 +80,9 @@ int main(int argc, char** argv) {
       drain(out, false);
     }
   } else {
-    std::fprintf(
-        stderr, "usage: beangen_workload FIELDS | --one-byte N | --spaces N\n");
+    std::fprintf(stderr,
+                 "usage: beangen_workload FIELDS | --one-byte N | --spaces N | "
+                 "--names N SIZE [STEP]\n");
     return 2;
   }
   drain(out, true);

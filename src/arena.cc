@@ -1,6 +1,14 @@
 #include "arena.h"
 
+#include <algorithm>
+
 namespace beangen {
+namespace {
+
+// Whether addresses are 32 bits wide, and blocks of a gigabyte hard to find.
+constexpr bool kNarrowAddressSpace = sizeof(void*) < 8;
+
+}  // namespace
 
 NameArena::NameArena(size_t chunk_size)
     : chunk_size_(chunk_size), slot_bits_(0), slot_mask_(chunk_size - 1) {
@@ -26,19 +34,62 @@ NameArena::NameArena(NameArena&& other) noexcept
 
 bool NameArena::moveOpenName(size_t extra) {
   size_t needed = open_ + extra;
-  if (needed < extra) return false;
-  // Doubling for a name longer than a chunk: each byte moves a bounded
-  // number of times however long the name grows.
+  if (needed < extra || needed > SIZE_MAX - kSlack) return false;
+  needed += kSlack;
+  // A name longer than a chunk gets a block of its own, grown by half again
+  // each time it fills: each byte moves a bounded number of times, where it
+  // moves at all (on Linux a block's pages move, never its bytes), and the
+  // block stays within half its name's size. Where that much is not to be
+  // had, exactly what is needed.
   size_t size = chunk_size_;
-  while (size - kSlack < needed) {
-    if (size > SIZE_MAX / 2) return false;
-    size *= 2;
+  if (needed > size) size = needed + std::min(needed / 2, SIZE_MAX - needed);
+  // A block that holds the open name alone grows where it is.
+  bool alone = used_ == 0 && chunk_ != nullptr;
+  auto make = [&](size_t bytes) {
+    return alone ? growOpenBlock(bytes, needed) : newBlock(bytes, needed);
+  };
+  // In a 32-bit address space a block that moves as it grows soon finds no
+  // room for its old and new sizes at once: the first block of a name's own
+  // takes as much of the space as it can get, while the space is whole.
+  if (kNarrowAddressSpace && needed > chunk_size_ &&
+      capacity_ + kSlack <= chunk_size_) {
+    for (size_t reach = size_t{1} << 31; reach > size; reach -= reach / 4) {
+      if (make(reach)) return true;
+    }
   }
-  size_t slots = size >> slot_bits_;
+  return make(size) || (size > needed && size > chunk_size_ && make(needed));
+}
+
+bool NameArena::growOpenBlock(size_t size, size_t needed) {
+  platform::LargeBlock& block = chunks_.back();
+  size_t slots = slotsFor(size);
+  size_t first_slot = static_cast<size_t>(chunk_place_ >> slot_bits_);
+  if (!placesLeft(first_slot, slots)) return false;
+  platform::LargeBlock grown = platform::growLarge(block, size, open_);
+  if (grown.data == nullptr) return false;
+  held_ += grown.size - block.size;
+  block = grown;
+  chunk_ = grown.data;
+  capacity_ = grown.size - kSlack;
+  assert(capacity_ + kSlack >= needed);
+  static_cast<void>(needed);
+  // The block's slots, where it may have moved, and the slots it grew into.
+  size_t old_slots = slots_.size() - first_slot;
+  for (size_t i = 0; i < slots; ++i) {
+    char* start = grown.data + (i << slot_bits_);
+    if (i < old_slots) {
+      slots_[first_slot + i] = start;
+    } else if (!slots_.push(start)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool NameArena::newBlock(size_t size, size_t needed) {
+  size_t slots = slotsFor(size);
   size_t first_slot = slots_.size();
-  if ((first_slot + slots) > (size_t{1} << (kPlaceBits - slot_bits_))) {
-    return false;
-  }
+  if (!placesLeft(first_slot, slots)) return false;
   platform::LargeBlock block = platform::allocateLarge(size);
   if (block.data == nullptr) return false;
   if (!chunks_.push(block)) {
@@ -50,18 +101,31 @@ bool NameArena::moveOpenName(size_t extra) {
   }
   held_ += block.size;
   if (open_ > 0) std::memcpy(block.data, chunk_ + used_, open_);
-  // A chunk that held only the open name holds nothing now.
-  if (used_ == 0 && chunks_.size() >= 2) {
-    platform::LargeBlock& emptied = chunks_[chunks_.size() - 2];
-    held_ -= emptied.size;
-    platform::freeLarge(emptied);
-    emptied = platform::LargeBlock();
+  // Nothing goes past the kept names of the chunk left behind: the open
+  // name's bytes and the room after them go back to the system (huge
+  // pages are taken whole when first touched).
+  if (chunk_ != nullptr) {
+    platform::discard(chunk_ + used_, capacity_ + kSlack - used_);
   }
   chunk_ = block.data;
-  capacity_ = size - kSlack;
+  capacity_ = block.size - kSlack;
   chunk_place_ = static_cast<NamePlace>(first_slot) << slot_bits_;
   used_ = 0;
+  assert(capacity_ + kSlack >= needed);
+  static_cast<void>(needed);
   return true;
+}
+
+size_t NameArena::slotsFor(size_t size) const {
+  size_t whole = size >> slot_bits_;
+  return (size & (chunk_size_ - 1)) == 0 ? whole : whole + 1;
+}
+
+bool NameArena::placesLeft(size_t first_slot, size_t slots) const {
+  // Computed in 64 bits: on a 32-bit system the place space is wider than
+  // size_t.
+  uint64_t end = uint64_t{first_slot} + slots;
+  return end <= (uint64_t{1} << (kPlaceBits - slot_bits_));
 }
 
 }  // namespace beangen

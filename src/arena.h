@@ -199,9 +199,25 @@ class NameArena {
   size_t room() const { return capacity_ - used_; }
   NamePlace placeOf(size_t offset) const { return chunk_place_ + offset; }
 
-  // Moves the open name to a new chunk with room for `extra` bytes more.
-  // Returns false when memory is exhausted.
+  // Makes room for `extra` bytes more in the open name: moves it to a new
+  // chunk, or to a block of its own when it outgrows a chunk, or grows the
+  // block it has alone. Returns false when memory is exhausted.
   bool moveOpenName(size_t extra);
+
+  // Grows the current block, which holds the open name alone, to `size`
+  // bytes, of which `needed` are needed. Returns false when it cannot.
+  bool growOpenBlock(size_t size, size_t needed);
+
+  // Moves the open name to a new block of `size` bytes, of which `needed`
+  // are needed. Returns false when memory is exhausted.
+  bool newBlock(size_t size, size_t needed);
+
+  // Returns the slots of the place space that a block of `size` bytes takes.
+  size_t slotsFor(size_t size) const;
+
+  // Returns whether `slots` slots from `first_slot` are within the place
+  // space.
+  bool placesLeft(size_t first_slot, size_t slots) const;
 
   size_t chunk_size_;
   int slot_bits_;

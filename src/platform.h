@@ -23,12 +23,14 @@ constexpr int kStandardInput = 0;
 constexpr int kStandardOutput = 1;
 constexpr int kStandardError = 2;
 
-// Reads up to `capacity` bytes from `fd` with one call. Returns the count
-// read (0 at the end of input) or the call's error, EINTR included.
+// Reads up to `capacity` bytes from `fd` with one call, waiting first where
+// a non-blocking descriptor has nothing yet. Returns the count read (0 at the
+// end of input) or the call's error, EINTR included.
 IoResult readOnce(int fd, char* buffer, size_t capacity);
 
-// Writes up to `size` bytes to `fd` with one call. Returns the count written,
-// which may be short, or the call's error, EINTR included.
+// Writes up to `size` bytes to `fd` with one call, waiting first where a
+// non-blocking descriptor has no room yet. Returns the count written, which
+// may be short, or the call's error, EINTR included.
 IoResult writeOnce(int fd, const char* data, size_t size);
 
 // Readies `fd` for reading through a large buffer: a pipe is asked to hold
@@ -59,6 +61,17 @@ LargeBlock allocateLarge(size_t size);
 
 // Releases a block from allocateLarge; a block with null data is ignored.
 void freeLarge(LargeBlock block);
+
+// Returns `block` grown to at least `size` bytes, its first `keep` bytes as
+// they were, maybe at another address; the old block is then gone. On Linux
+// a large block grows by moving its pages, never its bytes. Returns a block
+// with null data, and leaves `block` as it was, when memory is exhausted.
+LargeBlock growLarge(LargeBlock block, size_t size, size_t keep);
+
+// Gives the system back the memory behind the whole pages within the `size`
+// bytes from `data`, in a block from allocateLarge, which will not be read
+// again before it is written. Where the system cannot, does nothing.
+void discard(char* data, size_t size);
 
 // Returns the C runtime's text for an errno value ("Bad file descriptor"),
 // which stays valid until the next call.

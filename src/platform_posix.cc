@@ -1,6 +1,7 @@
 // The platform calls on Linux, macOS and other POSIX systems.
 #include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,16 +16,41 @@
 namespace beangen {
 namespace platform {
 
+namespace {
+
+// Waits until `fd`, which is non-blocking, is ready for `events`. Returns 0,
+// or the errno of a failed wait (EINTR included, for the caller to retry).
+int waitUntilReady(int fd, short events) {
+  struct pollfd ready = {fd, events, 0};
+  return poll(&ready, 1, -1) < 0 ? errno : 0;
+}
+
+bool wouldBlock(int error) { return error == EAGAIN || error == EWOULDBLOCK; }
+
+}  // namespace
+
+// A descriptor may be non-blocking, as an event loop hands its pipes to a
+// child: where a call would block, wait for the descriptor and call again.
 IoResult readOnce(int fd, char* buffer, size_t capacity) {
-  ssize_t n = ::read(fd, buffer, capacity);
-  if (n < 0) return IoResult{0, errno};
-  return IoResult{static_cast<size_t>(n), 0};
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, capacity);
+    if (n >= 0) return IoResult{static_cast<size_t>(n), 0};
+    int error = errno;
+    if (!wouldBlock(error)) return IoResult{0, error};
+    error = waitUntilReady(fd, POLLIN);
+    if (error != 0) return IoResult{0, error};
+  }
 }
 
 IoResult writeOnce(int fd, const char* data, size_t size) {
-  ssize_t n = ::write(fd, data, size);
-  if (n < 0) return IoResult{0, errno};
-  return IoResult{static_cast<size_t>(n), 0};
+  for (;;) {
+    ssize_t n = ::write(fd, data, size);
+    if (n >= 0) return IoResult{static_cast<size_t>(n), 0};
+    int error = errno;
+    if (!wouldBlock(error)) return IoResult{0, error};
+    error = waitUntilReady(fd, POLLOUT);
+    if (error != 0) return IoResult{0, error};
+  }
 }
 
 void prepareToRead(int fd, size_t size) {
@@ -80,6 +106,47 @@ void freeLarge(LargeBlock block) {
   } else {
     munmap(block.data, block.size);
   }
+}
+
+LargeBlock growLarge(LargeBlock block, size_t size, size_t keep) {
+  if (size <= block.size) return block;
+#ifdef MREMAP_MAYMOVE
+  if (block.data != nullptr && block.size >= kHugePage) {
+    size_t rounded = (size + kHugePage - 1) & ~(kHugePage - 1);
+    if (rounded < size) return LargeBlock{};
+    // Where it is if the addresses after it are free, which a 32-bit
+    // address space may need: a move takes the old and the new size at once.
+    void* moved = mremap(block.data, block.size, rounded, 0);
+    if (moved == MAP_FAILED) {
+      moved = mremap(block.data, block.size, rounded, MREMAP_MAYMOVE);
+    }
+    if (moved == MAP_FAILED) return LargeBlock{};
+#ifdef MADV_HUGEPAGE
+    madvise(moved, rounded, MADV_HUGEPAGE);
+#endif
+    return LargeBlock{static_cast<char*>(moved), rounded};
+  }
+#endif
+  LargeBlock grown = allocateLarge(size);
+  if (grown.data == nullptr) return grown;
+  if (keep > 0) std::memcpy(grown.data, block.data, keep);
+  freeLarge(block);
+  return grown;
+}
+
+void discard(char* data, size_t size) {
+#ifdef MADV_DONTNEED
+  const uintptr_t kPage = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  uintptr_t start = reinterpret_cast<uintptr_t>(data);
+  uintptr_t first = (start + kPage - 1) & ~(kPage - 1);
+  uintptr_t end = (start + size) & ~(kPage - 1);
+  if (first < end) {
+    madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
+  }
+#else
+  static_cast<void>(data);
+  static_cast<void>(size);
+#endif
 }
 
 const char* errorText(int error) { return std::strerror(error); }

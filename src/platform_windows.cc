@@ -46,6 +46,16 @@ LargeBlock allocateLarge(size_t size) {
 
 void freeLarge(LargeBlock block) { free(block.data); }
 
+LargeBlock growLarge(LargeBlock block, size_t size, size_t) {
+  if (size <= block.size) return block;
+  void* grown = realloc(block.data, size);
+  if (grown == nullptr) return LargeBlock{};
+  return LargeBlock{static_cast<char*>(grown), size};
+}
+
+// Memory from malloc stays with the process until it is freed.
+void discard(char*, size_t) {}
+
 const char* errorText(int error) {
   static char text[256];
   if (strerror_s(text, sizeof text, error) != 0) return "Unknown error";

@@ -1,6 +1,6 @@
 // The scanner: finds where tokens start and end, 64 bytes at a time, with
-// SSE2 on x86-64 and portable code elsewhere (or everywhere, when built with
-// BEANGEN_SCALAR_SCANNER).
+// SSE2 on x86-64, NEON on ARM where the compiler offers it, and portable code
+// elsewhere (or everywhere, when built with BEANGEN_SCALAR_SCANNER).
 #ifndef BEANGEN_SCANNER_H_
 #define BEANGEN_SCANNER_H_
 
@@ -10,9 +10,15 @@
 #ifdef _MSC_VER
 #include <intrin.h>
 #endif
-#if (defined(__SSE2__) || defined(_M_X64)) && !defined(BEANGEN_SCALAR_SCANNER)
+#if !defined(BEANGEN_SCALAR_SCANNER)
+#if defined(__SSE2__) || defined(_M_X64)
 #define BEANGEN_SSE2_SCANNER 1
 #include <emmintrin.h>
+#elif (defined(__ARM_NEON) || defined(_M_ARM64)) && \
+    (!defined(__BYTE_ORDER__) || __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
+#define BEANGEN_NEON_SCANNER 1
+#include <arm_neon.h>
+#endif
 #endif
 
 #include "slack.h"
@@ -52,6 +58,41 @@ inline uint64_t whitespaceMaskVector(const char* p) {
         static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(white)))
         << (16 * i);
   }
+  return mask;
+}
+#elif defined(BEANGEN_NEON_SCANNER)
+// The same mask with NEON, 16 bytes per step.
+inline uint64_t whitespaceMaskVector(const char* p) {
+  const uint8x16_t space = vdupq_n_u8(' ');
+  const uint8x16_t tab = vdupq_n_u8('\t');
+  const uint8x16_t four = vdupq_n_u8(4);
+  // Each byte's bit of the mask, to be gathered by adding neighbours.
+  static const uint8_t kBits[16] = {1, 2, 4, 8, 16, 32, 64, 128,
+                                    1, 2, 4, 8, 16, 32, 64, 128};
+  const uint8x16_t bits = vld1q_u8(kBits);
+  uint8x16_t white[4];
+  for (int i = 0; i < 4; ++i) {
+    uint8x16_t bytes = vld1q_u8(reinterpret_cast<const uint8_t*>(p + 16 * i));
+    // Tab to carriage return: the byte minus '\t' is at most 4, unsigned.
+    uint8x16_t control = vcleq_u8(vsubq_u8(bytes, tab), four);
+    white[i] = vandq_u8(vorrq_u8(vceqq_u8(bytes, space), control), bits);
+  }
+  // Adding neighbouring bytes three times over leaves in byte i the bits of
+  // bytes 8i to 8i + 7: the mask, in the order of its bytes in memory.
+#if defined(__aarch64__) || defined(_M_ARM64)
+  uint8x16_t sum =
+      vpaddq_u8(vpaddq_u8(white[0], white[1]), vpaddq_u8(white[2], white[3]));
+  sum = vpaddq_u8(sum, sum);
+  uint64_t mask = vgetq_lane_u64(vreinterpretq_u64_u8(sum), 0);
+#else
+  uint8x8_t sums[4];
+  for (int i = 0; i < 4; ++i) {
+    sums[i] = vpadd_u8(vget_low_u8(white[i]), vget_high_u8(white[i]));
+  }
+  uint8x8_t sum =
+      vpadd_u8(vpadd_u8(sums[0], sums[1]), vpadd_u8(sums[2], sums[3]));
+  uint64_t mask = vget_lane_u64(vreinterpret_u64_u8(sum), 0);
+#endif
   return mask;
 }
 #else

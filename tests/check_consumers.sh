@@ -20,6 +20,9 @@ examples=$here/../examples
 skip() { echo "SKIPPED: $*"; exit 77; }
 fail() { echo "FAILED: $*"; exit 1; }
 [ -n "$windows" ] && skip "the builds run beangen on this machine, not under an emulator"
+if [ -n "${BEANGEN_EMULATOR:-}" ] && [ "$tool" = cmake ]; then
+  skip "the CMake package runs its program on the build machine, and this one is for another"
+fi
 command=$tool
 [ "$tool" = maven ] && command=mvn
 for needed in javac java "$command"; do
@@ -32,6 +35,14 @@ if [ "$tool" = maven ]; then
 fi
 work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
+# The program the builds run: under an emulator, one that runs beangen
+# under it, as the build tools run one program.
+program=$bin
+if [ -n "${BEANGEN_EMULATOR:-}" ]; then
+  printf '#!/bin/sh\nexec %s %s "$@"\n' "$BEANGEN_EMULATOR" "$bin" > "$work/beangen"
+  chmod +x "$work/beangen"
+  program=$work/beangen
+fi
 
 # The examples as they stand in the source tree: app, midp and the tool's.
 project=$work/examples
@@ -57,13 +68,13 @@ build() {
     cmake)
       "$cmake" -S "$project/cmake" -B "$work/build" -DCMAKE_PREFIX_PATH="$work/prefix" \
         > "$1" 2>&1 && "$cmake" --build "$work/build" >> "$1" 2>&1 ;;
-    make) make -C "$project/make" BEANGEN="$bin" > "$1" 2>&1 ;;
-    ant) (cd "$project/ant" && ant -Dbeangen="$bin" compile) > "$1" 2>&1 ;;
+    make) make -C "$project/make" BEANGEN="$program" > "$1" 2>&1 ;;
+    ant) (cd "$project/ant" && ant -Dbeangen="$program" compile) > "$1" 2>&1 ;;
     gradle)
-      gradle --offline --no-daemon --console=plain -p "$project/gradle" -Pbeangen="$bin" \
+      gradle --offline --no-daemon --console=plain -p "$project/gradle" -Pbeangen="$program" \
         classes > "$1" 2>&1 ;;
     maven)
-      mvn "${maven_args[@]}" -B -f "$project/maven/pom.xml" -Dbeangen.executable="$bin" \
+      mvn "${maven_args[@]}" -B -f "$project/maven/pom.xml" -Dbeangen.executable="$program" \
         package > "$1" 2>&1 ;;
   esac
 }

@@ -1,6 +1,7 @@
 # Sourced by the test scripts, after `bin` is set to the binary under test.
-# Windows builds (a .exe) run under BEANGEN_EMULATOR, Wine on Linux, and
-# write through text streams that turn each line feed into CR LF.
+# A cross build's programs run under BEANGEN_EMULATOR: Wine for Windows builds
+# (a .exe), which write through text streams that turn each line feed into
+# CR LF; qemu for another processor.
 case $bin in
   *.exe) windows=1 ;;
   *) windows= ;;
@@ -26,6 +27,15 @@ as_written() {
 skip_on_windows() {
   if [ -n "$windows" ]; then
     echo "SKIPPED on Windows: $1"
+    exit 77
+  fi
+}
+
+# skip_under_emulator REASON: skips the check (exit 77) where the binary runs
+# under an emulator.
+skip_under_emulator() {
+  if [ -n "${BEANGEN_EMULATOR:-}" ]; then
+    echo "SKIPPED under the emulator: $1"
     exit 77
   fi
 }

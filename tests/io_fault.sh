@@ -85,8 +85,8 @@ case $check in
       exit 77
     fi
     big=$(big)
-    env --default-signal=PIPE ${BEANGEN_WRAPPER:-} "$bin" < "$big" 2> "$work/err" |
-      head -c 1 > /dev/null
+    env --default-signal=PIPE ${BEANGEN_WRAPPER:-} ${BEANGEN_EMULATOR:-} "$bin" < "$big" \
+      2> "$work/err" | head -c 1 > /dev/null
     status=${PIPESTATUS[0]}
     expect 141 "" ;;
   sparse_file)
@@ -117,6 +117,7 @@ case $check in
     exit 0 ;;
   out_of_memory)
     skip_on_windows "ulimit -v does not bound a Windows process"
+    skip_under_emulator "ulimit -v would bound the emulator's own address space"
     if [ -n "$sanitized" ]; then
       echo "SKIPPED: the sanitizers' runtime cannot start under a lowered ulimit -v"
       exit 77
@@ -129,6 +130,49 @@ case $check in
       (ulimit -v 100000 && exec "$bin") > "$work/out" 2> "$work/err"
     status=${PIPESTATUS[2]}
     expect 1 "beangen: out of memory" empty ;;
+  large_file_gives_back)
+    skip_on_windows "a text stream's reads do not count file offsets"
+    # Past 2 GiB, where a 32-bit file offset ends: the command after beangen
+    # still reads on from just after the rejected token.
+    printf 'P int x Bad rest\n' > "$work/large"
+    if ! truncate -s 3G "$work/large" 2> /dev/null; then
+      echo "SKIPPED: this file system has no sparse files"
+      exit 77
+    fi
+    { run_beangen > "$work/out" 2> "$work/err"; echo "status $?" > "$work/status"
+      head -c 6 > "$work/rest"; } < "$work/large"
+    if [ "$(od -An -c "$work/rest" | tr -s ' ')" != " r e s t \n" ]; then
+      echo "left behind: '$(od -An -c "$work/rest")'"; exit 1
+    fi
+    [ "$(cat "$work/status")" = "status 1" ] || { cat "$work/status" "$work/err"; exit 1; }
+    exit 0 ;;
+  nonblocking_stdout|nonblocking_stdin)
+    skip_on_windows "a Windows pipe has no non-blocking mode for the C runtime"
+    command -v perl > /dev/null || { echo "SKIPPED: no perl to set O_NONBLOCK"; exit 77; }
+    # As an event loop hands its pipes to a child: non-blocking, with the
+    # other end busy for a while. The whole class must arrive, with no error.
+    side=${check#nonblocking_}
+    nonblocking() {
+      perl -MFcntl -e 'my $fh = shift eq "stdin" ? \*STDIN : \*STDOUT;
+        fcntl($fh, F_SETFL, fcntl($fh, F_GETFL, 0) | O_NONBLOCK) or die "fcntl: $!";
+        exec { $ARGV[0] } @ARGV or die "exec: $!"' "$side" \
+        ${BEANGEN_WRAPPER:-} ${BEANGEN_EMULATOR:-} "$bin"
+    }
+    big=$(big)
+    run_beangen < "$big" > "$work/expected" 2> /dev/null
+    if [ "$side" = stdout ]; then
+      nonblocking < "$big" 2> "$work/err" | { sleep 1; cat; } > "$work/out"
+      status=${PIPESTATUS[0]}
+    else
+      { sleep 1; cat "$big"; } | nonblocking > "$work/out" 2> "$work/err"
+      status=${PIPESTATUS[1]}
+    fi
+    if ! cmp -s "$work/out" "$work/expected"; then
+      echo "the class came out as $(wc -c < "$work/out") bytes of $(wc -c < "$work/expected")"
+      cat "$work/err"
+      exit 1
+    fi
+    expect 0 "" ;;
   *)
     echo "unknown check $check"; exit 2 ;;
 esac
