@@ -5,8 +5,10 @@
 namespace beangen {
 namespace {
 
-// Whether addresses are 32 bits wide, and blocks of a gigabyte hard to find.
+// Whether addresses are 32 bits wide, and blocks of a gigabyte hard to find;
+// and the size from which a name's block then reaches for all it can get.
 constexpr bool kNarrowAddressSpace = sizeof(void*) < 8;
+constexpr size_t kNarrowReach = size_t{64} << 20;
 
 }  // namespace
 
@@ -49,10 +51,11 @@ bool NameArena::moveOpenName(size_t extra) {
     return alone ? growOpenBlock(bytes, needed) : newBlock(bytes, needed);
   };
   // In a 32-bit address space a block that moves as it grows soon finds no
-  // room for its old and new sizes at once: the first block of a name's own
-  // takes as much of the space as it can get, while the space is whole.
-  if (kNarrowAddressSpace && needed > chunk_size_ &&
-      capacity_ + kSlack <= chunk_size_) {
+  // room for its old and new sizes at once: a name's block that grows past
+  // kNarrowReach takes as much of the space as it can get, while the space
+  // is still whole.
+  if (kNarrowAddressSpace && size > kNarrowReach &&
+      capacity_ + kSlack <= kNarrowReach) {
     for (size_t reach = size_t{1} << 31; reach > size; reach -= reach / 4) {
       if (make(reach)) return true;
     }
