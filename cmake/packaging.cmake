@@ -64,7 +64,8 @@ endif()
 # its classes with beangen_generate_java(); found where it is installed, or
 # in this build folder (beangen_DIR=build).
 include(CMakePackageConfigHelpers)
-set(BEANGEN_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/beangen)
+# The package is the same for every processor: it goes with the shared data.
+set(BEANGEN_CMAKE_DIR ${CMAKE_INSTALL_DATADIR}/cmake/beangen)
 install(EXPORT beangenTargets NAMESPACE beangen:: DESTINATION ${BEANGEN_CMAKE_DIR})
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/beangenConfig.cmake.in
                               ${PROJECT_BINARY_DIR}/install/beangenConfig.cmake
@@ -98,22 +99,77 @@ build scripts, and for Java ME projects in particular.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_STRIP_FILES ON)
+# The processor, as the archives' names and each package format spell it.
+set(beangen_processor ${CMAKE_SYSTEM_PROCESSOR})
+if(beangen_processor MATCHES "^(x86_64|AMD64|amd64)$")
+  set(beangen_archive_arch x86_64)
+  set(beangen_deb_arch amd64)
+elseif(beangen_processor MATCHES "^(aarch64|arm64|ARM64)$")
+  set(beangen_archive_arch aarch64)
+  set(beangen_deb_arch arm64)
+elseif(beangen_processor MATCHES "^arm")
+  set(beangen_archive_arch armhf)
+  set(beangen_deb_arch armhf)
+elseif(beangen_processor MATCHES "^i[3-6]86$")
+  set(beangen_archive_arch i686)
+  set(beangen_deb_arch i386)
+else()
+  set(beangen_archive_arch ${beangen_processor})
+  set(beangen_deb_arch ${beangen_processor})
+endif()
+
 if(WIN32)
-  set(CPACK_GENERATOR ZIP)
+  set(beangen_default_generators ZIP)
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
     set(CPACK_SYSTEM_NAME win64)
   else()
     set(CPACK_SYSTEM_NAME win32)
   endif()
 else()
-  set(CPACK_GENERATOR DEB TGZ)
+  # beangen-1.0.0-linux-x86_64.tar.gz: the builds for each processor side by
+  # side.
+  set(beangen_default_generators DEB TGZ)
+  set(CPACK_SYSTEM_NAME linux-${beangen_archive_arch})
+endif()
+# -DCPACK_GENERATOR=RPM (or any other list) chooses; `cpack -G` too.
+if(NOT CPACK_GENERATOR)
+  set(CPACK_GENERATOR ${beangen_default_generators})
 endif()
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${beangen_deb_arch})
+if(CMAKE_CROSSCOMPILING)
+  # dpkg-shlibdeps knows this machine's libraries, not the target's: the
+  # dependency on the C library is taken from the program itself when
+  # packing (cpack_options.cmake).
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
+else()
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+endif()
+
+# The RPM: its own files and folders only, the license stated, no URL made
+# up, built reproducibly (the time stamps are the commit's, see
+# cpack_options.cmake).
+set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
+set(CPACK_RPM_PACKAGE_RELEASE 1)
+set(CPACK_RPM_PACKAGE_LICENSE MIT)
+# RPM's summary starts with a capital, Debian's does not.
+set(CPACK_RPM_PACKAGE_SUMMARY "Generator of Java bean classes from class descriptions")
+set(CPACK_RPM_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+set(CPACK_RPM_PACKAGE_GROUP "Development/Tools")
+set(CPACK_RPM_PACKAGE_ARCHITECTURE ${beangen_archive_arch})
+set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
+    /usr/share/man /usr/share/man/man1 /usr/share/cmake)
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/cpack_times.cmake)
+set(CPACK_RPM_SPEC_MORE_DEFINE
+    "%define packager ${CPACK_PACKAGE_CONTACT}
+%define _buildhost reproducible
+%define use_source_date_epoch_as_buildtime 1
+%define clamp_mtime_to_source_date_epoch 1
+%define _build_id_links none")
 
 configure_file(${PROJECT_SOURCE_DIR}/cmake/cpack_options.cmake.in
                ${PROJECT_BINARY_DIR}/cpack_options.cmake @ONLY)

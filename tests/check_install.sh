@@ -10,9 +10,9 @@ cmake=$1 build=$2 bin=$3
 work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
 failed=0
-cmake_files=(lib/cmake/beangen/beangenConfig.cmake lib/cmake/beangen/beangenConfigVersion.cmake
-             lib/cmake/beangen/beangenTargets.cmake lib/cmake/beangen/BeangenGenerateJava.cmake
-             lib/cmake/beangen/beangen_generate.cmake)
+cmake_files=(share/cmake/beangen/beangenConfig.cmake share/cmake/beangen/beangenConfigVersion.cmake
+             share/cmake/beangen/beangenTargets.cmake share/cmake/beangen/BeangenGenerateJava.cmake
+             share/cmake/beangen/beangen_generate.cmake)
 if [ -n "$windows" ]; then
   program=$bin
   files=("$bin" README.md LICENSE "${cmake_files[@]}")

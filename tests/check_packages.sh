@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
-# Builds the packages and checks them as a user and Debian's tools would.
-#   check_packages.sh linux BUILD_DIR     the .deb and the tarball
+# Builds the packages and checks them as a user and the distributions' tools
+# would.
+#   check_packages.sh linux BUILD_DIR     the .deb, the tarball and the RPM
+#   check_packages.sh cross BUILD_DIR     the .deb and the tarball of a cross
+#                                         build, its program run under qemu
 #   check_packages.sh windows BUILD_DIR   the zip of a MinGW-w64 build
-# BUILD_DIR is a configured and built tree of this source. Exits 77 (skipped)
-# where a tool it needs is missing, 1 on the first failed check.
+# BUILD_DIR is a configured and built tree of this source (a cross build with
+# its tests, for their emulator script). Exits 77 (skipped) where a tool it
+# needs is missing, 1 on the first failed check.
 set -euo pipefail
 mode=$1 build=$(cd "$2" && pwd)
 source=$(cd "$(dirname "$0")/.." && pwd)
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+cache() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
+version=$(cache CMAKE_PROJECT_VERSION)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAILED: $*"; exit 1; }
@@ -17,6 +22,9 @@ need() {
   done
 }
 expected=$source/tests/cases/person.out
+# The program of a native build runs as it is, a cross build's under qemu.
+run=()
+[ "$mode" = cross ] && run=("$build/tests/emulator.sh")
 
 # members LISTING EXPECTED...: the listing's names, sorted, must be these.
 members() {
@@ -25,85 +33,179 @@ members() {
     { cat "$work/diff"; fail "members of the package"; }
 }
 
-case $mode in
-  linux)
-    need dpkg-deb lintian cpack gzip
-    deb=$build/beangen_${version}-1_$(dpkg --print-architecture).deb
-    tarball=$build/beangen-${version}-Linux.tar.gz
-    (cd "$build" && cpack > /dev/null)
-    [ -f "$deb" ] || fail "no $deb"
-    [ -f "$tarball" ] || fail "no $tarball"
+# The installed files under a prefix, and with them every folder that holds
+# them, as PREFIX/path.
+installed_files() {
+  local p=$1
+  printf '%s\n' "$p/bin/beangen" "$p/share/cmake/beangen/beangenConfig.cmake" \
+    "$p/share/cmake/beangen/beangenConfigVersion.cmake" \
+    "$p/share/cmake/beangen/beangenTargets.cmake" \
+    "$p/share/cmake/beangen/beangenTargets-release.cmake" \
+    "$p/share/cmake/beangen/BeangenGenerateJava.cmake" \
+    "$p/share/cmake/beangen/beangen_generate.cmake" \
+    "$p/share/doc/beangen/copyright" "$p/share/man/man1/beangen.1.gz"
+}
+installed_folders() {
+  local p=$1
+  printf '%s\n' "$p/bin/" "$p/share/" "$p/share/cmake/" "$p/share/cmake/beangen/" \
+    "$p/share/doc/" "$p/share/doc/beangen/" "$p/share/man/" "$p/share/man/man1/"
+}
 
-    echo "== lintian $(basename "$deb")"
-    lintian --display-info "$deb" 2>&1 | grep -v 'running with root privileges' | tee "$work/lintian" || true
-    if grep -qE '^(E|W):' "$work/lintian"; then fail "lintian reports errors or warnings"; fi
+# runs_example PROGRAM WHAT: the program prints the example class.
+runs_example() {
+  "${run[@]}" "$1" < "$source/examples/Person.txt" > "$work/out" || fail "$2 fails"
+  cmp "$work/out" "$expected" || fail "$2 prints another class"
+}
 
-    echo "== dpkg-deb -c"
-    dpkg-deb -c "$deb" | tee "$work/contents"
-    awk '{ print $6 }' "$work/contents" > "$work/names"
-    members "$work/names" ./usr/ ./usr/bin/ ./usr/bin/beangen ./usr/lib/ ./usr/lib/cmake/ \
-      ./usr/lib/cmake/beangen/ ./usr/lib/cmake/beangen/beangenConfig.cmake \
-      ./usr/lib/cmake/beangen/beangenConfigVersion.cmake \
-      ./usr/lib/cmake/beangen/beangenTargets.cmake \
-      ./usr/lib/cmake/beangen/beangenTargets-release.cmake \
-      ./usr/lib/cmake/beangen/BeangenGenerateJava.cmake \
-      ./usr/lib/cmake/beangen/beangen_generate.cmake ./usr/share/ ./usr/share/doc/ \
-      ./usr/share/doc/beangen/ ./usr/share/doc/beangen/changelog.Debian.gz \
-      ./usr/share/doc/beangen/copyright ./usr/share/lintian/ ./usr/share/lintian/overrides/ \
-      ./usr/share/lintian/overrides/beangen ./usr/share/man/ ./usr/share/man/man1/ \
-      ./usr/share/man/man1/beangen.1.gz
-    # Owned by root; folders 0755, files 0644, the program 0755.
-    awk '$2 != "root/root" { print "owner:", $0; bad = 1 }
-         $6 ~ /\/$/ && $1 != "drwxr-xr-x" { print "mode:", $0; bad = 1 }
-         $6 == "./usr/bin/beangen" && $1 != "-rwxr-xr-x" { print "mode:", $0; bad = 1 }
-         $6 !~ /\/$/ && $6 != "./usr/bin/beangen" && $1 != "-rw-r--r--" { print "mode:", $0; bad = 1 }
-         END { exit bad }' "$work/contents" || fail "owners and modes"
+# check_deb DEB ARCHITECTURE: lintian, the control fields, the members, owners
+# and modes, the program, the compressed documents.
+check_deb() {
+  local deb=$1 architecture=$2
+  [ -f "$deb" ] || fail "no $deb"
+  echo "== dpkg-deb -I $(basename "$deb")"
+  dpkg-deb -I "$deb" | tee "$work/info"
+  grep -qx " Architecture: $architecture" "$work/info" || fail "the architecture is not $architecture"
+  grep -qE '^ Depends: libc6 \(>= [0-9.]+\)' "$work/info" || fail "no dependency on libc6"
 
-    dpkg-deb -x "$deb" "$work/deb"
-    "$work/deb/usr/bin/beangen" < "$source/examples/Person.txt" > "$work/out" ||
-      fail "the packaged beangen fails"
-    cmp "$work/out" "$expected" || fail "the packaged beangen prints another class"
-    if readelf -S "$work/deb/usr/bin/beangen" | grep -q '\.symtab'; then
-      fail "the packaged beangen is not stripped"
-    fi
-    for gz in usr/share/man/man1/beangen.1.gz usr/share/doc/beangen/changelog.Debian.gz; do
-      gzip -t "$work/deb/$gz" || fail "$gz is not gzip"
-      # gzip -n: no name, and a time of 0, in the header.
-      [ "$(od -An -tx1 -j3 -N5 "$work/deb/$gz" | tr -d ' ')" = 0000000000 ] ||
-        fail "$gz keeps a name or a time"
-    done
-    grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
-      "$work/deb/usr/share/doc/beangen/copyright" || fail "copyright is not machine-readable"
-    zcat "$work/deb/usr/share/man/man1/beangen.1.gz" | grep -q "beangen $version" ||
-      fail "the man page does not show $version"
-    zcat "$work/deb/usr/share/doc/beangen/changelog.Debian.gz" | head -1 |
-      grep -q "^beangen ($version-1)" || fail "the changelog is not of $version-1"
+  echo "== lintian $(basename "$deb")"
+  lintian --display-info "$deb" 2>&1 | grep -v 'running with root privileges' | tee "$work/lintian" || true
+  if grep -qE '^(E|W):' "$work/lintian"; then fail "lintian reports errors or warnings"; fi
 
-    echo "== tar tzf $(basename "$tarball")"
-    tar tzf "$tarball" | tee "$work/names"
-    p=beangen-${version}-Linux
-    members "$work/names" "$p/bin/" "$p/bin/beangen" "$p/lib/" "$p/lib/cmake/" \
-      "$p/lib/cmake/beangen/" "$p/lib/cmake/beangen/beangenConfig.cmake" \
-      "$p/lib/cmake/beangen/beangenConfigVersion.cmake" \
-      "$p/lib/cmake/beangen/beangenTargets.cmake" \
-      "$p/lib/cmake/beangen/beangenTargets-release.cmake" \
-      "$p/lib/cmake/beangen/BeangenGenerateJava.cmake" \
-      "$p/lib/cmake/beangen/beangen_generate.cmake" "$p/share/" "$p/share/doc/" \
-      "$p/share/doc/beangen/" "$p/share/doc/beangen/copyright" "$p/share/man/" \
-      "$p/share/man/man1/" "$p/share/man/man1/beangen.1.gz"
-    tar xzf "$tarball" -C "$work"
-    "$work/$p/bin/beangen" < "$source/examples/Person.txt" | cmp - "$expected" ||
-      fail "the tarball's beangen prints another class"
+  echo "== dpkg-deb -c"
+  dpkg-deb -c "$deb" | tee "$work/contents"
+  awk '{ print $6 }' "$work/contents" > "$work/names"
+  members "$work/names" ./usr/ $(installed_folders ./usr) $(installed_files ./usr) \
+    ./usr/share/doc/beangen/changelog.Debian.gz ./usr/share/lintian/ \
+    ./usr/share/lintian/overrides/ ./usr/share/lintian/overrides/beangen
+  # Owned by root; folders 0755, files 0644, the program 0755.
+  awk '$2 != "root/root" { print "owner:", $0; bad = 1 }
+       $6 ~ /\/$/ && $1 != "drwxr-xr-x" { print "mode:", $0; bad = 1 }
+       $6 == "./usr/bin/beangen" && $1 != "-rwxr-xr-x" { print "mode:", $0; bad = 1 }
+       $6 !~ /\/$/ && $6 != "./usr/bin/beangen" && $1 != "-rw-r--r--" { print "mode:", $0; bad = 1 }
+       END { exit bad }' "$work/contents" || fail "owners and modes"
 
-    echo "== a second build of the same commit"
+  rm -rf "$work/deb"
+  dpkg-deb -x "$deb" "$work/deb"
+  runs_example "$work/deb/usr/bin/beangen" "the packaged beangen"
+  if readelf -S "$work/deb/usr/bin/beangen" | grep -q '\.symtab'; then
+    fail "the packaged beangen is not stripped"
+  fi
+  for gz in usr/share/man/man1/beangen.1.gz usr/share/doc/beangen/changelog.Debian.gz; do
+    gzip -t "$work/deb/$gz" || fail "$gz is not gzip"
+    # gzip -n: no name, and a time of 0, in the header.
+    [ "$(od -An -tx1 -j3 -N5 "$work/deb/$gz" | tr -d ' ')" = 0000000000 ] ||
+      fail "$gz keeps a name or a time"
+  done
+  grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+    "$work/deb/usr/share/doc/beangen/copyright" || fail "copyright is not machine-readable"
+  zcat "$work/deb/usr/share/man/man1/beangen.1.gz" | grep -q "beangen $version" ||
+    fail "the man page does not show $version"
+  zcat "$work/deb/usr/share/doc/beangen/changelog.Debian.gz" | head -1 |
+    grep -q "^beangen ($version-1)" || fail "the changelog is not of $version-1"
+}
+
+# check_tarball TARBALL TOP: the members under TOP, and the program.
+check_tarball() {
+  local tarball=$1 top=$2
+  [ -f "$tarball" ] || fail "no $tarball"
+  echo "== tar tzf $(basename "$tarball")"
+  tar tzf "$tarball" | tee "$work/names"
+  members "$work/names" $(installed_folders "$top") $(installed_files "$top")
+  rm -rf "${work:?}/$top"
+  tar xzf "$tarball" -C "$work"
+  runs_example "$work/$top/bin/beangen" "the tarball's beangen"
+}
+
+# check_rpm RPM: rpmlint, the header, the files with their owners and modes
+# and no Debian-only file, the program, and an install into a scratch root
+# that rpm then verifies.
+check_rpm() {
+  local rpm=$1
+  [ -f "$rpm" ] || fail "no $rpm"
+  echo "== rpm -qip $(basename "$rpm")"
+  rpm -qip "$rpm" 2>&1 | tee "$work/info"
+  grep -qE '^License +: MIT$' "$work/info" || fail "the license is not MIT"
+  grep -qE '^Group +: Development/Tools$' "$work/info" || fail "no group"
+  if grep -qE '^URL' "$work/info"; then fail "a URL that the project does not have"; fi
+  if grep -qi 'CPack' "$work/info"; then fail "CPack's own text in the description"; fi
+
+  echo "== rpmlint -c packaging/rpmlint.toml $(basename "$rpm")"
+  rpmlint -c "$source/packaging/rpmlint.toml" "$rpm" 2>&1 | tee "$work/rpmlint" || true
+  if grep -qE ': (E|W): ' "$work/rpmlint"; then fail "rpmlint reports errors or warnings"; fi
+
+  echo "== rpm -qlvp"
+  rpm -qlvp "$rpm" | tee "$work/contents"
+  awk '{ print $NF ($1 ~ /^d/ ? "/" : "") }' "$work/contents" > "$work/names"
+  # Its own folders, not the system's.
+  members "$work/names" /usr/bin/beangen /usr/share/cmake/beangen/ /usr/share/doc/beangen/ \
+    $(installed_files /usr | grep -v '^/usr/bin/')
+  awk '$3 != "root" || $4 != "root" { print "owner:", $0; bad = 1 }
+       $1 ~ /^d/ && $1 != "drwxr-xr-x" { print "mode:", $0; bad = 1 }
+       $NF == "/usr/bin/beangen" && $1 != "-rwxr-xr-x" { print "mode:", $0; bad = 1 }
+       $1 !~ /^d/ && $NF != "/usr/bin/beangen" && $1 != "-rw-r--r--" { print "mode:", $0; bad = 1 }
+       END { exit bad }' "$work/contents" || fail "owners and modes"
+
+  mkdir -p "$work/rpm"
+  (cd "$work/rpm" && rpm2cpio "$rpm" | cpio -idm --quiet)
+  runs_example "$work/rpm/usr/bin/beangen" "the RPM's beangen"
+
+  echo "== rpm --root SCRATCH -i --nodeps, then rpm -V --nodeps (its files; the C library is not in the scratch root)"
+  mkdir -p "$work/root"
+  rpm --root "$work/root" --initdb
+  rpm --root "$work/root" -i --nodeps "$rpm" 2> "$work/rpm-i.log" ||
+    { cat "$work/rpm-i.log"; fail "the RPM does not install"; }
+  rpm --root "$work/root" -V --nodeps beangen || fail "rpm -V finds the installed files changed"
+  runs_example "$work/root/usr/bin/beangen" "the installed beangen"
+  rpm --root "$work/root" -e beangen || fail "the RPM does not uninstall"
+  [ -z "$(find "$work/root/usr" -name '*beangen*' 2> /dev/null)" ] ||
+    fail "uninstalling leaves files of beangen"
+  echo "installed, verified and removed in a scratch root"
+}
+
+# again GENERATOR FILE...: a second build of the same commit, in the same
+# way, gives the same bytes for each package.
+again() {
+  local generator=$1; shift
+  echo "== a second build of the same commit: $generator"
+  local toolchain=()
+  [ "$mode" = cross ] && toolchain=(-DCMAKE_TOOLCHAIN_FILE="$(cache CMAKE_TOOLCHAIN_FILE)")
+  if [ ! -d "$work/again" ]; then
     cmake -S "$source" -B "$work/again" -DCMAKE_BUILD_TYPE=Release -DBEANGEN_TESTS=OFF \
-      -DBEANGEN_BENCH=OFF > /dev/null
+      -DBEANGEN_BENCH=OFF "${toolchain[@]}" > /dev/null
     cmake --build "$work/again" -j > /dev/null
-    (cd "$work/again" && cpack -G DEB > /dev/null)
-    if cmp "$deb" "$work/again/$(basename "$deb")"; then
-      echo "$(basename "$deb"): byte-identical, sha256 $(sha256sum < "$deb" | cut -d' ' -f1)"
+  fi
+  (cd "$work/again" && cpack -G "$generator" > /dev/null)
+  local package
+  for package in "$@"; do
+    if cmp "$package" "$work/again/$(basename "$package")"; then
+      echo "$(basename "$package"): byte-identical, sha256 $(sha256sum < "$package" | cut -d' ' -f1)"
     else
-      fail "two builds give different packages"
+      fail "two builds give different packages: $(basename "$package")"
+    fi
+  done
+}
+
+case $mode in
+  linux|cross)
+    need dpkg-deb lintian cpack gzip
+    arch=$(cache CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
+    [ -n "$arch" ] || arch=$(sed -n 's/^set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE "\(.*\)")$/\1/p' \
+                            "$build/CPackConfig.cmake")
+    system=$(sed -n 's/^set(CPACK_SYSTEM_NAME "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
+    deb=$build/beangen_${version}-1_$arch.deb
+    tarball=$build/beangen-${version}-$system.tar.gz
+    (cd "$build" && cpack -G "DEB;TGZ" > /dev/null)
+    check_deb "$deb" "$arch"
+    check_tarball "$tarball" "beangen-${version}-$system"
+    again DEB "$deb"
+    if [ "$mode" = linux ]; then
+      need rpm rpmlint rpm2cpio cpio
+      rpm_arch=$(sed -n 's/^set(CPACK_RPM_PACKAGE_ARCHITECTURE "\(.*\)")$/\1/p' \
+                   "$build/CPackConfig.cmake")
+      rpm=$build/beangen-${version}-1.$rpm_arch.rpm
+      (cd "$build" && cpack -G RPM > /dev/null)
+      check_rpm "$rpm"
+      again RPM "$rpm"
     fi
     ;;
   windows)
@@ -116,9 +218,10 @@ case $mode in
     unzip -Z1 "$zip" > "$work/names"
     p=beangen-${version}-win64
     members "$work/names" "$p/beangen.exe" "$p/README.md" "$p/LICENSE" "$p/beangen.txt" \
-      "$p/lib/" "$p/lib/cmake/" "$p/lib/cmake/beangen/" "$p/lib/cmake/beangen/beangenConfig.cmake" "$p/lib/cmake/beangen/beangenConfigVersion.cmake" \
-      "$p/lib/cmake/beangen/beangenTargets.cmake" "$p/lib/cmake/beangen/beangenTargets-release.cmake" \
-      "$p/lib/cmake/beangen/BeangenGenerateJava.cmake" "$p/lib/cmake/beangen/beangen_generate.cmake"
+      "$p/share/" "$p/share/cmake/" "$p/share/cmake/beangen/" \
+      "$p/share/cmake/beangen/beangenConfig.cmake" "$p/share/cmake/beangen/beangenConfigVersion.cmake" \
+      "$p/share/cmake/beangen/beangenTargets.cmake" "$p/share/cmake/beangen/beangenTargets-release.cmake" \
+      "$p/share/cmake/beangen/BeangenGenerateJava.cmake" "$p/share/cmake/beangen/beangen_generate.cmake"
     unzip -q "$zip" -d "$work"
     grep -q "beangen $version" "$work/$p/beangen.txt" || fail "beangen.txt does not show $version"
     emulator=${BEANGEN_EMULATOR:-wine}
@@ -130,7 +233,7 @@ case $mode in
     echo "the zip's beangen.exe prints the class, in CR LF lines"
     ;;
   *)
-    echo "usage: check_packages.sh linux|windows BUILD_DIR" >&2
+    echo "usage: check_packages.sh linux|cross|windows BUILD_DIR" >&2
     exit 2 ;;
 esac
 echo "packages: all checks passed"
