@@ -48,7 +48,7 @@ bool NameArena::moveOpenName(size_t extra) {
   // A block that holds the open name alone grows where it is.
   bool alone = used_ == 0 && chunk_ != nullptr;
   auto make = [&](size_t bytes) {
-    return alone ? growOpenBlock(bytes, needed) : newBlock(bytes, needed);
+    return alone ? growOpenBlock(bytes) : newBlock(bytes);
   };
   // In a 32-bit address space a block that moves as it grows soon finds no
   // room for its old and new sizes at once: a name's block that grows past
@@ -60,10 +60,13 @@ bool NameArena::moveOpenName(size_t extra) {
       if (make(reach)) return true;
     }
   }
-  return make(size) || (size > needed && size > chunk_size_ && make(needed));
+  bool made =
+      make(size) || (size > needed && size > chunk_size_ && make(needed));
+  assert(!made || capacity_ + kSlack >= needed);
+  return made;
 }
 
-bool NameArena::growOpenBlock(size_t size, size_t needed) {
+bool NameArena::growOpenBlock(size_t size) {
   platform::LargeBlock& block = chunks_.back();
   size_t slots = slotsFor(size);
   size_t first_slot = static_cast<size_t>(chunk_place_ >> slot_bits_);
@@ -74,8 +77,6 @@ bool NameArena::growOpenBlock(size_t size, size_t needed) {
   block = grown;
   chunk_ = grown.data;
   capacity_ = grown.size - kSlack;
-  assert(capacity_ + kSlack >= needed);
-  static_cast<void>(needed);
   // The block's slots, where it may have moved, and the slots it grew into.
   size_t old_slots = slots_.size() - first_slot;
   for (size_t i = 0; i < slots; ++i) {
@@ -89,7 +90,7 @@ bool NameArena::growOpenBlock(size_t size, size_t needed) {
   return true;
 }
 
-bool NameArena::newBlock(size_t size, size_t needed) {
+bool NameArena::newBlock(size_t size) {
   size_t slots = slotsFor(size);
   size_t first_slot = slots_.size();
   if (!placesLeft(first_slot, slots)) return false;
@@ -114,8 +115,6 @@ bool NameArena::newBlock(size_t size, size_t needed) {
   capacity_ = block.size - kSlack;
   chunk_place_ = static_cast<NamePlace>(first_slot) << slot_bits_;
   used_ = 0;
-  assert(capacity_ + kSlack >= needed);
-  static_cast<void>(needed);
   return true;
 }
 

@@ -205,12 +205,12 @@ class NameArena {
   bool moveOpenName(size_t extra);
 
   // Grows the current block, which holds the open name alone, to `size`
-  // bytes, of which `needed` are needed. Returns false when it cannot.
-  bool growOpenBlock(size_t size, size_t needed);
+  // bytes. Returns false when it cannot.
+  bool growOpenBlock(size_t size);
 
-  // Moves the open name to a new block of `size` bytes, of which `needed`
-  // are needed. Returns false when memory is exhausted.
-  bool newBlock(size_t size, size_t needed);
+  // Moves the open name to a new block of `size` bytes. Returns false when
+  // memory is exhausted.
+  bool newBlock(size_t size);
 
   // Returns the slots of the place space that a block of `size` bytes takes.
   size_t slotsFor(size_t size) const;

@@ -80,8 +80,7 @@ class FieldList {
     size_t index = size_ & index_mask_;
     if (index == 0 || place != next_place_)
       return Run{nullptr, nullptr, nullptr};
-    size_t room = std::min(index_mask_ + 1 - index,
-                           kMaxFields - std::min(size_, kMaxFields));
+    size_t room = std::min(index_mask_ + 1 - index, kMaxFields - size_);
     uint32_t* at = blocks_.back() + index;
     return Run{at, at + room, at};
   }

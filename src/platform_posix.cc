@@ -25,32 +25,32 @@ int waitUntilReady(int fd, short events) {
   return poll(&ready, 1, -1) < 0 ? errno : 0;
 }
 
-bool wouldBlock(int error) { return error == EAGAIN || error == EWOULDBLOCK; }
+// Makes one read or write with `call`, which returns what the system call
+// does; where a non-blocking descriptor would block, waits until it is
+// ready for `events` and calls again.
+template <typename Call>
+IoResult callWhenReady(int fd, short events, Call call) {
+  for (;;) {
+    ssize_t n = call();
+    if (n >= 0) return IoResult{static_cast<size_t>(n), 0};
+    int error = errno;
+    if (error != EAGAIN && error != EWOULDBLOCK) return IoResult{0, error};
+    error = waitUntilReady(fd, events);
+    if (error != 0) return IoResult{0, error};
+  }
+}
 
 }  // namespace
 
 // A descriptor may be non-blocking, as an event loop hands its pipes to a
 // child: where a call would block, wait for the descriptor and call again.
 IoResult readOnce(int fd, char* buffer, size_t capacity) {
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, capacity);
-    if (n >= 0) return IoResult{static_cast<size_t>(n), 0};
-    int error = errno;
-    if (!wouldBlock(error)) return IoResult{0, error};
-    error = waitUntilReady(fd, POLLIN);
-    if (error != 0) return IoResult{0, error};
-  }
+  return callWhenReady(fd, POLLIN,
+                       [&] { return ::read(fd, buffer, capacity); });
 }
 
 IoResult writeOnce(int fd, const char* data, size_t size) {
-  for (;;) {
-    ssize_t n = ::write(fd, data, size);
-    if (n >= 0) return IoResult{static_cast<size_t>(n), 0};
-    int error = errno;
-    if (!wouldBlock(error)) return IoResult{0, error};
-    error = waitUntilReady(fd, POLLOUT);
-    if (error != 0) return IoResult{0, error};
-  }
+  return callWhenReady(fd, POLLOUT, [&] { return ::write(fd, data, size); });
 }
 
 void prepareToRead(int fd, size_t size) {

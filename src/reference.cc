@@ -20,10 +20,8 @@ bool readToken(std::string_view input, size_t* at, std::string* token) {
 
 // Returns the row of the type token `token`, or null.
 const FieldTypeRow* rowOfToken(std::string_view token) {
-  for (const FieldTypeRow& row : kFieldTypes) {
-    if (row.typeToken == token) return &row;
-  }
-  return nullptr;
+  std::optional<FieldType> type = findFieldType(token);
+  return type ? &rowOf(*type) : nullptr;
 }
 
 }  // namespace
