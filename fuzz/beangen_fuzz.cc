@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   checkMasks(input);
 
   std::string expected;
-  int expected_status = beangen::runReference(input, &expected);
+  int expected_status = beangen::reference::run(input, &expected);
 
   Result whole = run(input, SIZE_MAX, beangen::BufferSizes());
   CHECK(whole.status == expected_status);
@@ -67,8 +67,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Read in small pieces through tiny buffers, so that every token may be
   // cut between reads and every refill, chunk and flush boundary crossed.
   const size_t tiny = 1 + size % 7;
-  const beangen::BufferSizes kTiny{tiny, 8 - tiny, size_t{64} << (size % 2),
-                                   size_t{8} << (size % 3)};
+  const beangen::BufferSizes kTiny{
+      beangen::ReaderSizes{tiny, size_t{64} << (size % 2),
+                           size_t{8} << (size % 3)},
+      8 - tiny};
   Result chunked = run(input, 1 + (size / 7) % 5, kTiny);
   CHECK(chunked.status == expected_status);
   CHECK(chunked.out == expected);

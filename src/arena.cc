@@ -29,10 +29,9 @@ NameArena::NameArena(NameArena&& other) noexcept
       slots_(std::move(other.slots_)),
       chunk_(std::exchange(other.chunk_, nullptr)),
       capacity_(std::exchange(other.capacity_, 0)),
-      chunk_place_(std::exchange(other.chunk_place_, 0)),
+      chunk_offset_(std::exchange(other.chunk_offset_, 0)),
       used_(std::exchange(other.used_, 0)),
-      open_(std::exchange(other.open_, 0)),
-      held_(std::exchange(other.held_, 0)) {}
+      open_(std::exchange(other.open_, 0)) {}
 
 bool NameArena::moveOpenName(size_t extra) {
   size_t needed = open_ + extra;
@@ -51,7 +50,7 @@ bool NameArena::moveOpenName(size_t extra) {
     return alone ? growOpenBlock(bytes) : newBlock(bytes);
   };
   // In a 32-bit address space a block that moves as it grows soon finds no
-  // room for its old and new sizes at once: a name's block that grows past
+  // space for its old and new sizes at once: a name's block that grows past
   // kNarrowReach takes as much of the space as it can get, while the space
   // is still whole.
   if (kNarrowAddressSpace && size > kNarrowReach &&
@@ -69,11 +68,10 @@ bool NameArena::moveOpenName(size_t extra) {
 bool NameArena::growOpenBlock(size_t size) {
   platform::LargeBlock& block = chunks_.back();
   size_t slots = slotsFor(size);
-  size_t first_slot = static_cast<size_t>(chunk_place_ >> slot_bits_);
-  if (!placesLeft(first_slot, slots)) return false;
+  size_t first_slot = static_cast<size_t>(chunk_offset_ >> slot_bits_);
+  if (!offsetsLeft(first_slot, slots)) return false;
   platform::LargeBlock grown = platform::growLarge(block, size, open_);
   if (grown.data == nullptr) return false;
-  held_ += grown.size - block.size;
   block = grown;
   chunk_ = grown.data;
   capacity_ = grown.size - kSlack;
@@ -93,7 +91,7 @@ bool NameArena::growOpenBlock(size_t size) {
 bool NameArena::newBlock(size_t size) {
   size_t slots = slotsFor(size);
   size_t first_slot = slots_.size();
-  if (!placesLeft(first_slot, slots)) return false;
+  if (!offsetsLeft(first_slot, slots)) return false;
   platform::LargeBlock block = platform::allocateLarge(size);
   if (block.data == nullptr) return false;
   if (!chunks_.push(block)) {
@@ -103,17 +101,16 @@ bool NameArena::newBlock(size_t size) {
   for (size_t i = 0; i < slots; ++i) {
     if (!slots_.push(block.data + (i << slot_bits_))) return false;
   }
-  held_ += block.size;
   if (open_ > 0) std::memcpy(block.data, chunk_ + used_, open_);
   // Nothing goes past the kept names of the chunk left behind: the open
-  // name's bytes and the room after them go back to the system (huge
+  // name's bytes and the free space after them go back to the system (huge
   // pages are taken whole when first touched).
   if (chunk_ != nullptr) {
     platform::discard(chunk_ + used_, capacity_ + kSlack - used_);
   }
   chunk_ = block.data;
   capacity_ = block.size - kSlack;
-  chunk_place_ = static_cast<NamePlace>(first_slot) << slot_bits_;
+  chunk_offset_ = static_cast<NameOffset>(first_slot) << slot_bits_;
   used_ = 0;
   return true;
 }
@@ -123,11 +120,11 @@ size_t NameArena::slotsFor(size_t size) const {
   return (size & (chunk_size_ - 1)) == 0 ? whole : whole + 1;
 }
 
-bool NameArena::placesLeft(size_t first_slot, size_t slots) const {
-  // Computed in 64 bits: on a 32-bit system the place space is wider than
+bool NameArena::offsetsLeft(size_t first_slot, size_t slots) const {
+  // Computed in 64 bits: on a 32-bit system the offset space is wider than
   // size_t.
   uint64_t end = uint64_t{first_slot} + slots;
-  return end <= (uint64_t{1} << (kPlaceBits - slot_bits_));
+  return end <= (uint64_t{1} << (kOffsetBits - slot_bits_));
 }
 
 }  // namespace beangen

@@ -81,9 +81,11 @@ int writeAll(ByteSink& sink, const char* data, size_t size);
 // and keeps that write's errno.
 class Output {
  public:
-  // Bytes writable past any room that reserve() gives, for copies that move
+  // Bytes writable past any space that reserve() gives, for copies that move
   // a fixed number of bytes and keep fewer.
   static constexpr size_t kSlack = slack::kOutputSlack;
+  // 256 KiB with the slack: the buffer stays in the processor's cache, and
+  // the output goes out in few large writes.
   static constexpr size_t kDefaultCapacity = (256 << 10) - kSlack;
 
   // A buffer of `capacity` (at least 1) bytes; allocated() tells whether
@@ -111,7 +113,7 @@ class Output {
     return *this;
   }
 
-  // Makes room for `size` more bytes, flushing what is buffered if needed.
+  // Makes space for `size` more bytes, flushing what is buffered if needed.
   // Returns where they go, with kSlack writable bytes past them; or null
   // when `size` is more than the buffer holds.
   char* reserve(size_t size) {
@@ -137,7 +139,7 @@ class Output {
   int error() const { return error_; }
 
  private:
-  // Appends `text`, which does not fit in the room left, flushing the buffer
+  // Appends `text`, which does not fit in the space left, flushing the buffer
   // as often as it fills.
   void writeInPieces(std::string_view text);
 

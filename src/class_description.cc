@@ -3,13 +3,13 @@
 namespace beangen {
 namespace {
 
-// Appends `entry` to `list`, which ends with an entry past every field.
-template <typename Noted>
-bool note(PodArray<Noted>& list, Noted entry) {
-  const Noted kPastEveryField{~size_t{0}, 0};
-  if (list.size() == 0) return list.push(entry) && list.push(kPastEveryField);
+// Appends `entry` to `list`, whose last entry is the sentinel.
+template <typename Listed>
+bool list(PodArray<Listed>& list, Listed entry, size_t sentinel) {
+  const Listed kEnd{sentinel, 0};
+  if (list.size() == 0) return list.push(entry) && list.push(kEnd);
   list.back() = entry;
-  return list.push(kPastEveryField);
+  return list.push(kEnd);
 }
 
 }  // namespace
@@ -31,12 +31,13 @@ FieldList::FieldList(FieldList&& other) noexcept
       index_mask_(other.index_mask_),
       block_size_(other.block_size_),
       blocks_(std::move(other.blocks_)),
-      places_(std::move(other.places_)),
+      jumps_(std::move(other.jumps_)),
       long_names_(std::move(other.long_names_)),
-      next_place_(other.next_place_),
+      next_offset_(other.next_offset_),
       size_(std::exchange(other.size_, 0)) {}
 
-bool FieldList::pushSlowly(FieldType type, NameRef name) {
+bool FieldList::push(FieldType type, NameRef name) {
+  assert(!in_run_);
   if (size_ >= kMaxFields) return false;
   if ((size_ & index_mask_) == 0 && (size_ >> block_shift_) == blocks_.size()) {
     platform::LargeBlock block = platform::allocateLarge(block_size_);
@@ -46,16 +47,17 @@ bool FieldList::pushSlowly(FieldType type, NameRef name) {
       return false;
     }
   }
-  if (name.place != next_place_ && !note(places_, Noted{size_, name.place})) {
+  if (name.offset != next_offset_ &&
+      !list(jumps_, Listed{size_, name.offset}, kSentinel)) {
     return false;
   }
   uint64_t size = name.size;
   if (size >= kLongName) {
-    if (!note(long_names_, Noted{size_, size})) return false;
+    if (!list(long_names_, Listed{size_, size}, kSentinel)) return false;
     size = kLongName;
   }
   blocks_[size_ >> block_shift_][size_ & index_mask_] = pack(type, size);
-  next_place_ = name.place + name.size;
+  next_offset_ = name.offset + name.size;
   ++size_;
   return true;
 }

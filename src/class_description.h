@@ -3,6 +3,7 @@
 #define BEANGEN_CLASS_DESCRIPTION_H_
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -14,7 +15,7 @@ namespace beangen {
 
 // A kept name: where it starts in the arena, and its length.
 struct NameRef {
-  NamePlace place = 0;
+  NameOffset offset = 0;
   uint64_t size = 0;
 };
 
@@ -26,92 +27,50 @@ struct NameRef {
 //   | name length, or kLongName          | type  |
 //   +------------------------------------+-------+
 //
-// It does not hold where the name is. Names are kept one after another in
-// the arena, so a name starts where the one before it ended; where it does
-// not (the first name, the first in a new chunk), its place is noted apart,
-// and so is the length of a name too long for a record:
+// Four bytes, because the memory budget is 8 bytes a field beyond the names'
+// own bytes (bench/run judges it), and the side lists and the blocks' unused
+// tails need some of it. So a record does not hold where its name starts:
+// names are stored one after another in the arena, and a name starts where
+// the previous one ended, except the first and the first in a new chunk.
+// Those offsets are listed apart, and so are the lengths of names too long
+// for a record, each list ended by a sentinel:
 //
-//   places_      {index, place} {index, place} ... {past every field, 0}
-//   long_names_  {index, length} ...                {past every field, 0}
+//   jumps_       {index, offset} {index, offset} ... {kSentinel, 0}
+//   long_names_  {index, length} ...                 {kSentinel, 0}
 //
-// forEach() walks the records and both lists together, in input order, so
-// a name that does not follow the one before costs one note of 16 bytes and
-// leaves the records as they are.
+// forEach() walks the records and both lists together, in input order.
 class FieldList {
  public:
-  // The most fields a description holds: its count is a signed 32-bit number.
+  // The design counts fields in a signed 32-bit integer.
   static constexpr size_t kMaxFields = INT32_MAX;
+  // Blocks of a huge page: one page fault per half a million fields.
+  static constexpr size_t kDefaultBlockSize = platform::kHugePage;
 
   // Blocks of `block_size` bytes, a power of two of at least 4.
-  explicit FieldList(size_t block_size = platform::kHugePage);
+  explicit FieldList(size_t block_size = kDefaultBlockSize);
   ~FieldList();
   FieldList(FieldList&& other) noexcept;
   FieldList& operator=(FieldList&&) = delete;
 
   // Appends a field of `type` named `name`. Returns false when memory is
   // exhausted or the list holds kMaxFields fields.
-  bool push(FieldType type, NameRef name) {
-    if ((size_ & index_mask_) == 0 || name.size >= kLongName ||
-        name.place != next_place_ || size_ >= kMaxFields) {
-      return pushSlowly(type, name);
-    }
-    blocks_.back()[size_ & index_mask_] = pack(type, name.size);
-    next_place_ += name.size;
-    ++size_;
-    return true;
-  }
+  bool push(FieldType type, NameRef name);
 
   size_t size() const { return size_; }
 
-  // A run of pushes of fields whose names follow one another, kept in
-  // registers: where the next record goes, and where push() would go
-  // slowly. While a run lasts nothing else may use the list.
-  struct Run {
-    uint32_t* at;
-    uint32_t* end;
-    uint32_t* start;
-
-    bool hasRoom() const { return at != end; }
-  };
-
-  // Starts a run whose first name is at `place`; it is empty where that
-  // name does not follow the last, a block begins or the list is full.
-  Run beginRun(NamePlace place) const {
-    size_t index = size_ & index_mask_;
-    if (index == 0 || place != next_place_)
-      return Run{nullptr, nullptr, nullptr};
-    size_t room = std::min(index_mask_ + 1 - index, kMaxFields - size_);
-    uint32_t* at = blocks_.back() + index;
-    return Run{at, at + room, at};
-  }
-
-  // Appends a field to a run that has room, with a name shorter than
-  // kLongName that follows the one before.
-  static void push(Run* run, FieldType type, uint64_t size) {
-    *run->at++ = pack(type, size);
-  }
-
-  // Ends a run, keeping its fields; the next name would be at `next_place`.
-  void endRun(const Run& run, NamePlace next_place) {
-    if (run.at == run.start) return;
-    size_ += static_cast<size_t>(run.at - run.start);
-    next_place_ = next_place;
-  }
-
   // Calls visit(type, name, size) for every field, in order, where `name`
-  // is names.at(place) of the field's name: a pointer to its bytes from a
-  // NameArena::Locator.
-  template <typename Locator, typename Visit>
-  void forEach(const Locator& names, Visit&& visit) const {
-    const Noted* noted = places_.data();
-    const Noted* long_name = long_names_.data();
-    decltype(names.at(NamePlace{})) name{};
+  // points to the bytes of the field's name in the arena of `names`.
+  template <typename Visit>
+  void forEach(const NameArena::Locator& names, Visit&& visit) const {
+    const Listed* jump = jumps_.data();
+    const Listed* long_name = long_names_.data();
+    const char* name = nullptr;
     const size_t per_block = index_mask_ + 1;
     for (size_t first = 0; first < size_; first += per_block) {
       const uint32_t* record = blocks_[first >> block_shift_];
       size_t count = std::min(per_block, size_ - first);
       for (size_t i = first; i < first + count; ++i, ++record) {
-        if (i == noted->index) name = names.at((noted++)->value);
+        if (i == jump->index) name = names.at((jump++)->value);
         uint64_t size = *record >> kTypeBits;
         if (size == kLongName) size = (long_name++)->value;
         visit(static_cast<FieldType>(*record & kTypeMask), name, size);
@@ -121,44 +80,90 @@ class FieldList {
   }
 
  private:
+  friend struct ClassDescription;
+
   // A record: the type in the low bits, then the name's length, or
-  // kLongName for a length noted in long_names_.
+  // kLongName for a length listed in long_names_.
   static constexpr int kTypeBits = 3;
   static constexpr uint32_t kTypeMask = (uint32_t{1} << kTypeBits) - 1;
   static constexpr uint32_t kLongName = (uint32_t{1} << (32 - kTypeBits)) - 1;
   static_assert(kFieldTypeCount <= (size_t{1} << kTypeBits),
                 "a record's type bits hold every type");
 
-  // A value noted for field `index`: a place, or a long name's length.
-  struct Noted {
+  // A value listed for field `index`: an offset, or a long name's length.
+  struct Listed {
     size_t index;
     uint64_t value;
   };
+  // The index of each list's last entry, which no field has.
+  static constexpr size_t kSentinel = ~size_t{0};
+
+  // The list's state for a run of appends of fields whose names follow one
+  // another, held in locals (registers) by ClassDescription::appendFast:
+  // where the next record goes, and where the block's capacity ends.
+  struct Run {
+    uint32_t* at;
+    uint32_t* end;
+    uint32_t* start;
+
+    bool hasSpace() const { return at != end; }
+
+    // Appends a field with a name shorter than kLongName that follows the
+    // one before. Needs hasSpace().
+    void push(FieldType type, uint64_t size) { *at++ = pack(type, size); }
+  };
+
+  // Lends the list's state to a run whose first name is at `offset`; the
+  // run has no space where that name does not follow the last, a block
+  // begins or the list is full. Until endRun() nothing else may change the
+  // list.
+  Run beginRun(NameOffset offset) {
+    assert(!in_run_);
+#ifndef NDEBUG
+    in_run_ = true;
+#endif
+    size_t index = size_ & index_mask_;
+    if (index == 0 || offset != next_offset_)
+      return Run{nullptr, nullptr, nullptr};
+    size_t space = std::min(index_mask_ + 1 - index, kMaxFields - size_);
+    uint32_t* at = blocks_.back() + index;
+    return Run{at, at + space, at};
+  }
+
+  // Takes the state back from a run, keeping its fields; the next name
+  // would be at `next_offset`.
+  void endRun(const Run& run, NameOffset next_offset) {
+    assert(in_run_);
+#ifndef NDEBUG
+    in_run_ = false;
+#endif
+    if (run.at == run.start) return;
+    size_ += static_cast<size_t>(run.at - run.start);
+    next_offset_ = next_offset;
+  }
 
   static uint32_t pack(FieldType type, uint64_t size) {
     return static_cast<uint32_t>(type) |
            static_cast<uint32_t>(size << kTypeBits);
   }
 
-  // push() at the start of a block, for a long name, for a name that does
-  // not follow the one before, or when the list is full.
-  bool pushSlowly(FieldType type, NameRef name);
-
   int block_shift_ = 0;
   size_t index_mask_ = 0;
   size_t block_size_;
   PodArray<uint32_t*> blocks_;
-  // Places noted apart and lengths of long names, by rising index; each
-  // ends with an entry of an index no field has.
-  PodArray<Noted> places_;
-  PodArray<Noted> long_names_;
-  NamePlace next_place_ = ~NamePlace{0};  // where the next name would follow
+  // Offsets of names that do not follow the one before, and lengths of long
+  // names, by rising index.
+  PodArray<Listed> jumps_;
+  PodArray<Listed> long_names_;
+  NameOffset next_offset_ = ~NameOffset{0};  // where the next name would be
   size_t size_ = 0;
+#ifndef NDEBUG
+  bool in_run_ = false;  // a run holds the state
+#endif
 };
 
 // A class description as the tool reads it: the class name and the fields
-// in input order. A description with no field is what every input error
-// yields. Move-only: it owns the memory of its names and fields.
+// in input order. Move-only: it owns the memory of its names and fields.
 struct ClassDescription {
   ClassDescription() = default;
   // A description whose names go in chunks of `arena_chunk` bytes and whose
@@ -176,7 +181,41 @@ struct ClassDescription {
   // Returns the bytes of a kept name; NameArena::kSlack bytes past them are
   // readable.
   std::string_view text(NameRef name) const {
-    return std::string_view(names.at(name.place), name.size);
+    return std::string_view(names.at(name.offset), name.size);
+  }
+
+  // The fast way in, and the only one for a run of fields: calls
+  // produce(append), in which each append(type, name) adds a field; `name`
+  // must have NameArena::kSlack readable bytes past its end. append()
+  // returns false when memory is exhausted. Short names that fit the
+  // current chunk and block go in with fixed-size copies while the arena's
+  // and the list's state is held in locals; the others take the plain way
+  // (NameArena::store, FieldList::push) in between. Nothing else may change
+  // the description while produce() runs: debug builds assert it. Returns
+  // what produce() returns.
+  template <typename Produce>
+  auto appendFast(Produce&& produce) {
+    NameArena::Run names_run = names.beginRun();
+    FieldList::Run fields_run = fields.beginRun(names_run.offset);
+    auto append = [&](FieldType type, std::string_view name) {
+      if (fields_run.hasSpace() && names_run.store(name.data(), name.size())) {
+        fields_run.push(type, name.size());
+        return true;
+      }
+      // A long name, a full chunk or block, a name after a jump.
+      names.endRun(names_run);
+      fields.endRun(fields_run, names_run.offset);
+      NameRef ref{0, name.size()};
+      bool appended = names.store(name.data(), name.size(), &ref.offset) &&
+                      fields.push(type, ref);
+      names_run = names.beginRun();
+      fields_run = fields.beginRun(names_run.offset);
+      return appended;
+    };
+    auto result = produce(append);
+    names.endRun(names_run);
+    fields.endRun(fields_run, names_run.offset);
+    return result;
   }
 };
 

@@ -29,7 +29,7 @@ static_assert(kDeclarations.filled && kSetters.filled && kGetters.filled,
 // Names up to this long, and every piece, move as one fixed-size copy: the
 // arena, the templates and the output keep that many bytes past each.
 constexpr size_t kShortCopy = slack::kShortCopy;
-static_assert(FieldTemplate::kPieceRoom == kShortCopy, "pieces copy whole");
+static_assert(FieldTemplate::kPieceCapacity == kShortCopy, "pieces copy whole");
 
 // Copies `size` bytes, at most kShortCopy, from `from` to `to` by copying
 // kShortCopy. Returns the end of the copied bytes.
@@ -118,7 +118,7 @@ constexpr bool sameNames(const TemplateForEveryType& block) {
 
 // Writes one block of the class: its template for every field. A field's
 // text goes straight into the output buffer in fixed-size copies while its
-// name is short and the buffer has room; else it is printed in pieces. The
+// name is short and the buffer has space; else it is printed in pieces. The
 // names of the block's templates are known when compiling.
 template <const TemplateForEveryType& kBlock>
 void writeBlock(const ClassDescription& description, Output& out) {
@@ -160,7 +160,7 @@ void writeBlock(const ClassDescription& description, Output& out) {
 
 }  // namespace
 
-void writeClass(const ClassDescription& description, Output& out) {
+void writeClassSource(const ClassDescription& description, Output& out) {
   out << "public class " << description.text(description.className) << " {\n";
   writeBlock<kDeclarations>(description, out);
   out << "\n";

@@ -10,7 +10,7 @@ namespace beangen {
 // Prints the class text for `description`, which has at least one field: the
 // class header, the private fields, the setters, the getters on one line and
 // the closing brace, with no line end after it.
-void writeClass(const ClassDescription& description, Output& out);
+void writeClassSource(const ClassDescription& description, Output& out);
 
 }  // namespace beangen
 

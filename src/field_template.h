@@ -27,19 +27,21 @@ enum class NameForm : uint8_t {
 
 // A template made ready for the fields of one type: its variables filled in
 // from the type's row, but for the field name, which stands between pieces
-// of fixed text. Each piece has a room of its own of kPieceRoom bytes, so
-// that a copy may move the whole room. Aligned so that finding a type's
+// of fixed text. Each piece has a slot of its own of kPieceCapacity bytes,
+// so that a copy may move the whole slot. Aligned so that finding a type's
 // template takes a shift.
 class alignas(256) FieldTemplate {
  public:
+  // The most names a template holds: the setter and the getter name their
+  // field twice; two more leave space for a template of a later type.
   static constexpr size_t kMaxNames = 4;
-  // A piece's room: a copy of slack::kShortCopy bytes moves it whole.
-  static constexpr size_t kPieceRoom = slack::kShortCopy;
+  // A piece's capacity: a copy of slack::kShortCopy bytes moves it whole.
+  static constexpr size_t kPieceCapacity = slack::kShortCopy;
 
   // Fills in `text` for fields of `type`. Variables: $name$, $Name$,
   // $type$, $javaType$, $letter$, and the row's $setterStore$,
   // $setterClose$ and $getterSuffix$. Returns false for an unknown
-  // variable, more than kMaxNames names or a piece longer than its room.
+  // variable, more than kMaxNames names or a piece longer than its capacity.
   constexpr bool fill(std::string_view text, FieldType type) {
     const FieldTypeRow& row = rowOf(type);
     for (;;) {
@@ -78,7 +80,7 @@ class alignas(256) FieldTemplate {
   // piece 1, ..., name names() - 1, piece names().
   constexpr size_t names() const { return names_; }
   constexpr NameForm form(size_t i) const { return forms_[i]; }
-  // Returns piece i, whose room is readable past its end.
+  // Returns piece i, whose slot is readable past its end.
   constexpr std::string_view piece(size_t i) const {
     return std::string_view(pieces_[i], sizes_[i]);
   }
@@ -96,12 +98,12 @@ class alignas(256) FieldTemplate {
   constexpr bool appendFixed(std::string_view text) {
     char* piece = pieces_[names_];
     size_t& size = sizes_[names_];
-    if (text.size() > kPieceRoom - size) return false;
+    if (text.size() > kPieceCapacity - size) return false;
     for (char c : text) piece[size++] = c;
     return true;
   }
 
-  char pieces_[kMaxNames + 1][kPieceRoom] = {};
+  char pieces_[kMaxNames + 1][kPieceCapacity] = {};
   size_t sizes_[kMaxNames + 1] = {};
   NameForm forms_[kMaxNames] = {};
   size_t names_ = 0;

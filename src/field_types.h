@@ -16,7 +16,8 @@ namespace beangen {
 
 class Output;
 
-// To add a type, add it here (and move kLast), then its row to kFieldTypes.
+// To add a type, add it here (and move kLast), then its row to kFieldTypes;
+// the compiler then points at every switch that must learn it.
 enum class FieldType : uint8_t {
   kInt,
   kString,
@@ -63,26 +64,18 @@ constexpr const FieldTypeRow& rowOf(FieldType type) {
   return kFieldTypes[static_cast<size_t>(type)];
 }
 
-// Returns the type that `token` names, byte for byte, or nothing.
-inline std::optional<FieldType> findFieldType(std::string_view token) {
-  for (const FieldTypeRow& row : kFieldTypes) {
-    if (token == row.typeToken) return row.type;
-  }
-  return std::nullopt;
-}
-
 namespace internal {
 
-// The padded match reads slack::kTypeMatch bytes of a token; a type token
-// must fit in them.
-constexpr size_t kPaddedMatch = slack::kTypeMatch;
+// The match reads slack::kTypeMatch bytes from a token's start; every type
+// token must fit in them.
+constexpr size_t kMatchWidth = slack::kTypeMatch;
 
 // For each token length, the row whose type token has that length, or -1.
-// The padded match finds a type by its length alone: no two type tokens may
-// be equally long.
+// The match finds the one candidate row by length alone, so no two type
+// tokens may be equally long.
 struct RowsByLength {
-  int8_t row[kPaddedMatch + 1] = {};
-  bool fits = true;    // every type token fits in kPaddedMatch bytes
+  int8_t row[kMatchWidth + 1] = {};
+  bool fits = true;    // every type token fits in kMatchWidth bytes
   bool unique = true;  // no two are equally long
 };
 constexpr RowsByLength rowsByLength() {
@@ -90,7 +83,7 @@ constexpr RowsByLength rowsByLength() {
   for (int8_t& row : result.row) row = -1;
   for (const FieldTypeRow& type : kFieldTypes) {
     size_t length = type.typeToken.size();
-    if (length > kPaddedMatch) {
+    if (length > kMatchWidth) {
       result.fits = false;
     } else if (result.row[length] != -1) {
       result.unique = false;
@@ -101,16 +94,15 @@ constexpr RowsByLength rowsByLength() {
   return result;
 }
 inline constexpr RowsByLength kRowsByLength = rowsByLength();
-static_assert(
-    kRowsByLength.fits,
-    "a type token longer than the padded match: raise slack::kTypeMatch");
+static_assert(kRowsByLength.fits,
+              "a type token longer than the match: raise slack::kTypeMatch");
 static_assert(
     kRowsByLength.unique,
-    "two type tokens of one length: the padded match needs another key");
+    "two type tokens of one length: the match needs another key than length");
 
-// The type tokens, each followed by zeros up to kPaddedMatch bytes.
+// The type tokens, each zero-padded to kMatchWidth bytes.
 struct PaddedTokens {
-  char token[kFieldTypeCount][kPaddedMatch] = {};
+  char token[kFieldTypeCount][kMatchWidth] = {};
 };
 constexpr PaddedTokens paddedTokens() {
   PaddedTokens result;
@@ -123,45 +115,45 @@ constexpr PaddedTokens paddedTokens() {
 }
 inline constexpr PaddedTokens kPaddedTokens = paddedTokens();
 
-// kPaddedMatch bytes of 0xFF, then as many of 0: the bytes from
-// kPaddedMatch - n on mask the first n bytes of a token.
+// kMatchWidth bytes of 0xFF, then as many of 0: the kMatchWidth bytes from
+// offset kMatchWidth - n mask the first n bytes of a token.
 struct ByteMask {
-  unsigned char bytes[2 * kPaddedMatch] = {};
+  unsigned char bytes[2 * kMatchWidth] = {};
 };
 constexpr ByteMask byteMask() {
   ByteMask result;
-  for (size_t i = 0; i < kPaddedMatch; ++i) result.bytes[i] = 0xFF;
+  for (size_t i = 0; i < kMatchWidth; ++i) result.bytes[i] = 0xFF;
   return result;
 }
 inline constexpr ByteMask kByteMask = byteMask();
 
-}  // namespace internal
-
-// Returns what findFieldType(token) does, where slack::kTypeMatch bytes from
-// token.data() are readable: without a branch on which type it is.
-inline std::optional<FieldType> findFieldTypePadded(std::string_view token) {
-  using namespace internal;
-  static_assert(kPaddedMatch == 2 * sizeof(uint64_t), "two words compared");
-  if (token.size() > kPaddedMatch) return std::nullopt;
-  int row = kRowsByLength.row[token.size()];
-  if (row < 0) return std::nullopt;
-  uint64_t bytes[2], expected[2], mask[2];
-  std::memcpy(bytes, token.data(), sizeof bytes);
-  std::memcpy(expected, kPaddedTokens.token[row], sizeof expected);
-  std::memcpy(mask, kByteMask.bytes + kPaddedMatch - token.size(), sizeof mask);
-  if ((((bytes[0] ^ expected[0]) & mask[0]) |
-       ((bytes[1] ^ expected[1]) & mask[1])) != 0) {
-    return std::nullopt;
-  }
-  return static_cast<FieldType>(row);
-}
-
-// Prints "Invalid type: TOKEN\n" on `out`.
+// Prints "Invalid type: TOKEN\n" on `out`: the rare path, kept out of line.
 void reportInvalidType(std::string_view token, Output& out);
 
-// Returns the type token itself, as it stands in the input ("TextField").
-constexpr std::string_view typeTokenOf(FieldType type) {
-  return rowOf(type).typeToken;
+}  // namespace internal
+
+// Returns the type that `token` names, byte for byte and with case, where
+// slack::kTypeMatch bytes from token.data() are readable; else prints
+// "Invalid type: TOKEN\n" on `out` and returns nothing. The match takes no
+// branch on which type it is.
+inline std::optional<FieldType> checkFieldType(std::string_view token,
+                                               Output& out) {
+  using namespace internal;
+  static_assert(kMatchWidth == 2 * sizeof(uint64_t), "two words compared");
+  int row = token.size() <= kMatchWidth ? kRowsByLength.row[token.size()] : -1;
+  if (row >= 0) {
+    uint64_t bytes[2], expected[2], mask[2];
+    std::memcpy(bytes, token.data(), sizeof bytes);
+    std::memcpy(expected, kPaddedTokens.token[row], sizeof expected);
+    std::memcpy(mask, kByteMask.bytes + kMatchWidth - token.size(),
+                sizeof mask);
+    if ((((bytes[0] ^ expected[0]) & mask[0]) |
+         ((bytes[1] ^ expected[1]) & mask[1])) == 0) {
+      return static_cast<FieldType>(row);
+    }
+  }
+  reportInvalidType(token, out);
+  return std::nullopt;
 }
 
 }  // namespace beangen

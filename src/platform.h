@@ -29,7 +29,7 @@ constexpr int kStandardError = 2;
 IoResult readOnce(int fd, char* buffer, size_t capacity);
 
 // Writes up to `size` bytes to `fd` with one call, waiting first where a
-// non-blocking descriptor has no room yet. Returns the count written, which
+// non-blocking descriptor has no space yet. Returns the count written, which
 // may be short, or the call's error, EINTR included.
 IoResult writeOnce(int fd, const char* data, size_t size);
 

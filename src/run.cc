@@ -10,7 +10,8 @@ namespace beangen {
 namespace {
 
 // Reports a failed read or write, with the system's reason, on `errors`.
-void report(ByteSink& errors, const char* what, int error) {
+// Returns the exit status, 1.
+int report(ByteSink& errors, const char* what, int error) {
   const std::string_view kParts[] = {"beangen: ", what, ": ",
                                      platform::errorText(error)};
   char line[512];  // a longer reason is cut; the line still ends
@@ -22,6 +23,7 @@ void report(ByteSink& errors, const char* what, int error) {
   }
   line[size++] = '\n';
   writeAll(errors, line, size);
+  return 1;
 }
 
 int reportOutOfMemory(ByteSink& errors) {
@@ -30,26 +32,35 @@ int reportOutOfMemory(ByteSink& errors) {
   return 1;
 }
 
+// Passes the output on, reporting a failed write. Returns `status`, or 1
+// when a write failed.
+int finish(Output& out, ByteSink& errors, int status) {
+  if (!out.flush()) return report(errors, "write error", out.error());
+  return status;
+}
+
 }  // namespace
 
 int runBeangen(ByteSource& in, ByteSink& sink, ByteSink& errors,
                const BufferSizes& sizes) {
   Output out(sink, sizes.output);
   if (!out.allocated()) return reportOutOfMemory(errors);
-  ReadFault fault;
-  ClassDescription description = readDescription(in, out, sizes, &fault);
-  if (fault.outOfMemory) return reportOutOfMemory(errors);
-  if (fault.readError != 0) {
-    report(errors, "read error", fault.readError);
-    return 1;
+  ReadOutcome read = readClassDescription(in, out, sizes.reader);
+  switch (read.fault.kind) {
+    case ReadFault::Kind::kNone:
+      writeClassSource(read.description, out);
+      return finish(out, errors, 0);
+    case ReadFault::Kind::kNoClassName:
+    case ReadFault::Kind::kNoFields:
+    case ReadFault::Kind::kInvalidType:
+    case ReadFault::Kind::kNoName:
+      return finish(out, errors, 1);
+    case ReadFault::Kind::kReadError:
+      return report(errors, "read error", read.fault.error);
+    case ReadFault::Kind::kOutOfMemory:
+      return reportOutOfMemory(errors);
   }
-  bool has_fields = description.fieldCount() > 0;
-  if (has_fields) writeClass(description, out);
-  if (!out.flush()) {
-    report(errors, "write error", out.error());
-    return 1;
-  }
-  return has_fields ? 0 : 1;
+  return 1;
 }
 
 }  // namespace beangen

@@ -3,10 +3,18 @@
 #ifndef BEANGEN_RUN_H_
 #define BEANGEN_RUN_H_
 
+#include <cstddef>
+
 #include "byte_stream.h"
 #include "class_reader.h"
 
 namespace beangen {
+
+// The sizes of a run's large buffers: the reader's and the output's.
+struct BufferSizes {
+  ReaderSizes reader;
+  size_t output = Output::kDefaultCapacity;
+};
 
 // Reads a description from `in` and, if it has a field, writes its class to
 // `sink`. Read and write errors and exhausted memory are reported on

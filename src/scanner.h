@@ -132,9 +132,11 @@ class Scanner {
   static constexpr size_t kPadding = slack::kReadPadding;
   static_assert(slack::kScanBlock == 64, "a block is one 64-bit mask");
   // The most bytes one call scans, and so the most boundaries it finds.
+  // 4 KiB: the window's boundaries, at most one per byte, take 16 KiB and
+  // stay in the first-level cache with the window itself.
   static constexpr size_t kWindow = 4096;
 
-  // Keeps the boundaries it finds in `boundaries`, room for kWindow.
+  // Keeps the boundaries it finds in `boundaries`, an array of kWindow.
   explicit Scanner(uint32_t* boundaries) : boundaries_(boundaries) {}
 
   // Finds the boundaries in the `size` bytes (at most kWindow) from `data`.

@@ -31,7 +31,7 @@ constexpr size_t kShortCopy = 32;
 constexpr size_t kReadPadding = 64;
 // Readable bytes past the end of every name kept in the arena.
 constexpr size_t kNameSlack = 32;
-// Writable bytes past the room the output buffer gives.
+// Writable bytes past the capacity the output buffer gives.
 constexpr size_t kOutputSlack = 64;
 
 static_assert(kReadPadding >= kScanBlock,

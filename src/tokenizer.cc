@@ -4,7 +4,7 @@
 
 namespace beangen {
 
-Tokenizer::Next Tokenizer::nextSlowly() {
+Taken Tokenizer::nextSlowly() {
   checkInvariants();
   if (state_ == State::kGathered) {
     arena_.drop();
@@ -21,14 +21,14 @@ Tokenizer::Next Tokenizer::nextSlowly() {
       position_ = end;
       if (state_ == State::kInToken) {
         state_ = State::kBetween;
-        token_ = std::string_view(buffer_ + start_, end - start_);
-        return Next::kToken;
+        return Taken{Taken::Kind::kToken,
+                     std::string_view(buffer_ + start_, end - start_),
+                     base_ + start_, 0};
       }
       // The end of a token gathered from earlier reads.
       state_ = State::kGathered;
-      if (!arena_.append(buffer_, end)) return Next::kOutOfMemory;
-      token_ = arena_.open();
-      return Next::kToken;
+      if (!arena_.append(buffer_, end)) return stop(Taken::Kind::kOutOfMemory);
+      return Taken{Taken::Kind::kToken, arena_.open(), gathered_from_, 0};
     }
     if (scanned_ < limit_) {
       size_t size = std::min(limit_ - scanned_, Scanner::kWindow);
@@ -41,36 +41,39 @@ Tokenizer::Next Tokenizer::nextSlowly() {
     // The buffer is used up. A token that goes on past it waits in the
     // arena for the rest.
     if (state_ != State::kBetween) {
-      size_t from = state_ == State::kGathering ? 0 : start_;
+      size_t from = 0;
+      if (state_ == State::kInToken) {
+        from = start_;
+        gathered_from_ = base_ + start_;
+      }
       if (!arena_.append(buffer_ + from, limit_ - from)) {
-        return Next::kOutOfMemory;
+        return stop(Taken::Kind::kOutOfMemory);
       }
       state_ = State::kGathering;
     }
-    Next filled = refill();
-    if (filled == Next::kToken) continue;
-    if (filled == Next::kEnd && state_ == State::kGathering) {
+    Taken::Kind filled = refill();
+    if (filled == Taken::Kind::kToken) continue;
+    if (filled == Taken::Kind::kEnd && state_ == State::kGathering) {
       state_ = State::kGathered;
-      token_ = arena_.open();
-      return Next::kToken;
+      return Taken{Taken::Kind::kToken, arena_.open(), gathered_from_, 0};
     }
-    return filled;
+    return stop(filled);
   }
 }
 
-bool Tokenizer::keep(NameRef* name) {
-  name->size = token_.size();
+bool Tokenizer::keep(std::string_view token, NameRef* name) {
+  name->size = token.size();
   if (state_ == State::kGathered) {
     state_ = State::kBetween;
-    arena_.keep(&name->place);
+    arena_.keep(&name->offset);
     return true;
   }
-  // A token in the read buffer has the scanner's padding after it.
-  return arena_.storePadded(token_.data(), token_.size(), &name->place);
+  return arena_.store(token.data(), token.size(), &name->offset);
 }
 
-Tokenizer::Next Tokenizer::refill() {
-  if (ended_) return error_ != 0 ? Next::kReadError : Next::kEnd;
+Taken::Kind Tokenizer::refill() {
+  if (ended_) return error_ != 0 ? Taken::Kind::kReadError : Taken::Kind::kEnd;
+  base_ += limit_;
   IoResult read = readRetrying(in_, buffer_, capacity_);
   limit_ = read.count;
   position_ = scanned_ = boundary_ = 0;
@@ -78,10 +81,10 @@ Tokenizer::Next Tokenizer::refill() {
   if (read.error != 0) {
     error_ = read.error;
     ended_ = true;
-    return Next::kReadError;
+    return Taken::Kind::kReadError;
   }
   ended_ = read.count == 0;
-  return ended_ ? Next::kEnd : Next::kToken;
+  return ended_ ? Taken::Kind::kEnd : Taken::Kind::kToken;
 }
 
 }  // namespace beangen

@@ -17,12 +17,23 @@
 
 namespace beangen {
 
+// What the tokenizer took: a token, or why there is none.
+struct Taken {
+  enum class Kind : uint8_t { kToken, kEnd, kReadError, kOutOfMemory };
+
+  Kind kind;
+  // kToken: the token, valid until the tokenizer is next called.
+  std::string_view token;
+  // kToken: where the token starts in the input; kEnd: the input's length.
+  uint64_t offset;
+  // kReadError: the errno of the failed read.
+  int error;
+};
+
 class Tokenizer {
  public:
-  enum class Next { kToken, kEnd, kReadError, kOutOfMemory };
-
   // Reads `in` through `buffer`, of `capacity` bytes and Scanner::kPadding
-  // more; the scanner keeps its boundaries in `boundaries`, room for
+  // more; the scanner keeps its boundaries in `boundaries`, an array of
   // Scanner::kWindow. Tokens cut by the buffer's end are gathered in
   // `arena`, as its open name.
   Tokenizer(ByteSource& in, NameArena& arena, char* buffer, size_t capacity,
@@ -33,24 +44,25 @@ class Tokenizer {
         capacity_(capacity),
         scanner_(boundaries) {}
 
-  // Takes the next token: kToken, with token() set until the next call;
-  // kEnd when only whitespace was left; kReadError, with error() set; or
-  // kOutOfMemory when a token did not fit.
-  Next next() {
+  // Takes the next token. A token has slack::kTypeMatch readable bytes
+  // past its end.
+  Taken next() {
     // Most tokens stand whole in the window the scanner went through.
     if (state_ == State::kBetween && boundary_ + 2 <= scanner_.count()) {
       size_t start = scanner_[boundary_];
       position_ = scanner_[boundary_ + 1];
       boundary_ += 2;
-      token_ = std::string_view(buffer_ + start, position_ - start);
-      return Next::kToken;
+      return Taken{Taken::Kind::kToken,
+                   std::string_view(buffer_ + start, position_ - start),
+                   base_ + start, 0};
     }
     return nextSlowly();
   }
 
   // Calls take(type, name) for each pair of tokens standing whole in the
   // scanner's window, as most do, until it returns false; the tokens of a
-  // pair it takes are taken, as by next().
+  // pair it takes are taken, as by next(). Each token has
+  // Scanner::kPadding readable bytes past its end.
   template <typename Take>
   void forWholePairs(Take&& take) {
     if (state_ != State::kBetween) return;
@@ -68,21 +80,20 @@ class Tokenizer {
     boundary_ = static_cast<size_t>(at - boundaries);
   }
 
-  // Returns the last token.
-  std::string_view token() const { return token_; }
+  // Returns where `token`, which forWholePairs() gave, starts in the input.
+  uint64_t offsetOf(std::string_view token) const {
+    return base_ + static_cast<uint64_t>(token.data() - buffer_);
+  }
 
   // Keeps the last token in the arena, and puts where in `*name`. Returns
   // false when memory is exhausted.
-  bool keep(NameRef* name);
-
-  // Returns the errno of the read that failed.
-  int error() const { return error_; }
+  bool keep(std::string_view token, NameRef* name);
 
   // Gives the source back the bytes read past the last token.
   void giveBackRest() { in_.giveBack(limit_ - position_); }
 
-  // Gives the source back the bytes read past `token`, which stands whole
-  // in the read buffer.
+  // Gives the source back the bytes read past `token`, which forWholePairs()
+  // gave.
   void giveBackAfter(std::string_view token) {
     in_.giveBack(limit_ -
                  static_cast<size_t>(token.data() + token.size() - buffer_));
@@ -105,13 +116,19 @@ class Tokenizer {
 
   // next() where the window ends, a token began in an earlier read or the
   // last token was gathered.
-  Next nextSlowly();
+  Taken nextSlowly();
 
   // Reads the next bytes into the buffer: kToken when there are some, kEnd
   // or kReadError. After the end or an error the source is not asked again:
   // at a terminal, each read after the end would wait for one more
   // end-of-file key.
-  Next refill();
+  Taken::Kind refill();
+
+  // Returns what the tokenizer takes when it cannot go on: the end, or the
+  // read error.
+  Taken stop(Taken::Kind kind) const {
+    return Taken{kind, std::string_view(), base_ + limit_, error_};
+  }
 
   // Checks the invariants between calls, in debug builds.
   void checkInvariants() const {
@@ -134,8 +151,9 @@ class Tokenizer {
   size_t limit_ = 0;     // the end of the bytes read
   size_t position_ = 0;  // just after the last token
   size_t start_ = 0;     // where the token being read starts, in kInToken
-  std::string_view token_;
-  bool ended_ = false;  // the source said its end, or failed
+  uint64_t base_ = 0;    // the input offset of the buffer's first byte
+  uint64_t gathered_from_ = 0;  // the input offset of the token gathered
+  bool ended_ = false;          // the source said its end, or failed
   int error_ = 0;
 };
 

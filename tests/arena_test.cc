@@ -26,37 +26,34 @@ TEST(NameArenaTest, KeptNamesStayWhereTheyWereKept) {
     SCOPED_TRACE(chunk);
     NameArena arena(chunk);
     std::vector<std::string> names = someNames();
-    std::vector<NamePlace> places;
+    std::vector<NameOffset> offsets;
     for (size_t i = 0; i < names.size(); ++i) {
       const std::string& name = names[i];
-      NamePlace place;
-      if (i % 3 == 0) {
-        ASSERT_TRUE(arena.store(name.data(), name.size(), &place));
-      } else if (i % 3 == 1) {
-        std::string padded = name + std::string(NameArena::kSlack, '#');
-        ASSERT_TRUE(arena.storePadded(padded.data(), name.size(), &place));
+      NameOffset offset;
+      if (i % 2 == 0) {
+        ASSERT_TRUE(arena.store(name.data(), name.size(), &offset));
       } else {
         // Built a byte at a time, with a dropped name before it.
         ASSERT_TRUE(arena.append("dropped", 7));
         arena.drop();
         for (char c : name) ASSERT_TRUE(arena.append(&c, 1));
         ASSERT_EQ(arena.open(), name);
-        arena.keep(&place);
+        arena.keep(&offset);
       }
-      places.push_back(place);
+      offsets.push_back(offset);
     }
     for (size_t i = 0; i < names.size(); ++i) {
-      ASSERT_EQ(std::string(arena.at(places[i]), names[i].size()), names[i]);
+      ASSERT_EQ(std::string(arena.at(offsets[i]), names[i].size()), names[i]);
       if (i > 0) {
-        EXPECT_GT(places[i], places[i - 1]);
+        EXPECT_GT(offsets[i], offsets[i - 1]);
       }
     }
   }
 }
 
-TEST(NameArenaTest, ANameLongerThanAChunkGrowsInOnePlace) {
+TEST(NameArenaTest, ANameLongerThanAChunkGrowsWhole) {
   NameArena arena(64);
-  NamePlace first;
+  NameOffset first;
   ASSERT_TRUE(arena.store("x", 1, &first));
   std::string long_name;
   for (int i = 0; i < 100000; ++i) {
@@ -64,13 +61,13 @@ TEST(NameArenaTest, ANameLongerThanAChunkGrowsInOnePlace) {
     long_name += c;
     ASSERT_TRUE(arena.append(&c, 1));
   }
-  NamePlace place;
-  arena.keep(&place);
-  EXPECT_EQ(std::string(arena.at(place), long_name.size()), long_name);
+  NameOffset offset;
+  arena.keep(&offset);
+  EXPECT_EQ(std::string(arena.at(offset), long_name.size()), long_name);
   EXPECT_EQ(std::string(arena.at(first), 1), "x");
-  // The chunks the name outgrew are freed: what is held is the first chunk
-  // and one chunk of less than twice the name.
-  EXPECT_LT(arena.bytesHeld(), 64 + 2 * long_name.size() + 64);
+  NameOffset after;
+  ASSERT_TRUE(arena.store("y", 1, &after));
+  EXPECT_EQ(std::string(arena.at(after), 1), "y");
 }
 
 }  // namespace

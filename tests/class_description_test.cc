@@ -8,101 +8,98 @@
 namespace beangen {
 namespace {
 
-// Locates a name by its place alone, so that a visit sees places.
-struct PlaceLocator {
-  NamePlace at(NamePlace place) const { return place; }
+// A name as a test appends it, with the arena's slack of readable bytes
+// after it.
+struct PaddedName {
+  explicit PaddedName(std::string text)
+      : bytes(text + std::string(NameArena::kSlack, '#')), size(text.size()) {}
+  std::string_view view() const { return std::string_view(bytes.data(), size); }
+  std::string bytes;
+  size_t size;
 };
 
-TEST(FieldListTest, VisitsEveryFieldWithItsPlaceAndLength) {
-  // Names that follow one another, names placed elsewhere, and lengths past
-  // what a record holds, over blocks of every size.
-  const uint64_t kSizes[] = {
-      1, 2, 31, 32, 1000, (1 << 29) - 2, (1 << 29) - 1, uint64_t{5} << 30};
-  const size_t kCount = 10000;
-  for (size_t block :
-       {size_t{4}, size_t{16}, size_t{64}, platform::kHugePage}) {
-    SCOPED_TRACE(block);
-    FieldList fields(block);
-    std::vector<NameRef> names;
-    NamePlace place = 7;
-    for (size_t i = 0; i < kCount; ++i) {
-      if (i % 7 == 3) place += 100 + i;  // a name that starts elsewhere
-      NameRef name{place, kSizes[i % 8]};
-      place += name.size;
-      names.push_back(name);
-      ASSERT_TRUE(
-          fields.push(static_cast<FieldType>(i % kFieldTypeCount), name));
-    }
-    ASSERT_EQ(fields.size(), kCount);
-    size_t i = 0;
-    fields.forEach(
-        PlaceLocator(), [&](FieldType type, NamePlace at, uint64_t size) {
-          ASSERT_LT(i, kCount);
-          EXPECT_EQ(type, static_cast<FieldType>(i % kFieldTypeCount));
-          EXPECT_EQ(at, names[i].place) << i;
-          EXPECT_EQ(size, names[i].size) << i;
-          ++i;
-        });
-    EXPECT_EQ(i, kCount);
-  }
+// Returns the fields of `description` as "TYPE NAME" texts, in order.
+std::vector<std::string> visit(const ClassDescription& description) {
+  std::vector<std::string> seen;
+  description.fields.forEach(
+      description.names.locator(),
+      [&](FieldType type, const char* name, uint64_t size) {
+        seen.push_back(std::string(rowOf(type).typeToken) + " " +
+                       std::string(name, size));
+      });
+  return seen;
 }
 
-TEST(FieldListTest, RunsOfPushesKeepTheirFieldsWithTheOthers) {
-  // Runs cut at every block's end, then single pushes of names elsewhere.
-  for (size_t block : {size_t{4}, size_t{32}, size_t{4096}}) {
-    SCOPED_TRACE(block);
-    FieldList fields(block);
-    std::vector<NameRef> names;
-    NamePlace place = 0;
-    for (size_t round = 0; round < 50; ++round) {
-      NameRef first{place + 1000, 3};
-      ASSERT_TRUE(fields.push(FieldType::kInt, first));
-      names.push_back(first);
-      place = first.place + first.size;
-      FieldList::Run run = fields.beginRun(place);
-      for (size_t k = 0; k < round && run.hasRoom(); ++k) {
-        FieldList::push(&run, FieldType::kTextField, k + 1);
-        names.push_back(NameRef{place, k + 1});
-        place += k + 1;
-      }
-      fields.endRun(run, place);
-    }
-    ASSERT_EQ(fields.size(), names.size());
-    size_t i = 0;
-    fields.forEach(PlaceLocator(), [&](FieldType, NamePlace at, uint64_t size) {
-      EXPECT_EQ(at, names[i].place) << i;
-      EXPECT_EQ(size, names[i].size) << i;
-      ++i;
-    });
-    EXPECT_EQ(i, names.size());
-  }
-}
-
-TEST(FieldListTest, VisitsEveryNameKeptInAnArena) {
+TEST(ClassDescriptionTest, FastAndPlainAppendsKeepEveryFieldInOrder) {
+  // Runs of short names cut by every chunk's and block's end, names too long
+  // for the fast way, and names stored apart between runs, which make the
+  // next name's offset jump.
   for (size_t chunk : {size_t{64}, size_t{256}, platform::kHugePage}) {
-    SCOPED_TRACE(chunk);
-    NameArena arena(chunk);
-    FieldList fields(16);
-    std::vector<std::string> names;
-    for (size_t size = 1; size <= 150; ++size) {
-      names.push_back(std::string(size, static_cast<char>('a' + size % 26)));
-    }
-    for (size_t i = 0; i < names.size(); ++i) {
-      NameRef name{0, names[i].size()};
-      ASSERT_TRUE(arena.store(names[i].data(), names[i].size(), &name.place));
-      ASSERT_TRUE(
-          fields.push(static_cast<FieldType>(i % kFieldTypeCount), name));
-    }
-    size_t i = 0;
-    fields.forEach(
-        arena.locator(), [&](FieldType type, const char* name, uint64_t size) {
-          ASSERT_LT(i, names.size());
-          EXPECT_EQ(type, static_cast<FieldType>(i % kFieldTypeCount));
-          EXPECT_EQ(std::string(name, size), names[i]);
-          ++i;
+    for (size_t block : {size_t{4}, size_t{32}, size_t{4096}}) {
+      SCOPED_TRACE(std::to_string(chunk) + ", " + std::to_string(block));
+      ClassDescription description(chunk, block);
+      std::vector<std::string> expected;
+      for (size_t round = 0; round < 40; ++round) {
+        NameRef apart;
+        ASSERT_TRUE(description.names.store("gap", 3, &apart.offset));
+        std::string plain = "plain" + std::to_string(round);
+        NameRef ref{0, plain.size()};
+        ASSERT_TRUE(
+            description.names.store(plain.data(), plain.size(), &ref.offset));
+        ASSERT_TRUE(description.fields.push(FieldType::kString, ref));
+        expected.push_back("String " + plain);
+        bool appended = description.appendFast([&](auto& append) {
+          for (size_t k = 0; k < round; ++k) {
+            size_t length = k % 5 == 4 ? 40 + k : 1 + k % 7;
+            PaddedName name(std::string(length, static_cast<char>('a' + k)));
+            FieldType type = static_cast<FieldType>(k % kFieldTypeCount);
+            if (!append(type, name.view())) return false;
+            expected.push_back(std::string(rowOf(type).typeToken) + " " +
+                               std::string(name.view()));
+          }
+          return true;
         });
-    EXPECT_EQ(i, names.size());
+        ASSERT_TRUE(appended);
+      }
+      EXPECT_EQ(description.fieldCount(), expected.size());
+      EXPECT_EQ(visit(description), expected);
+    }
   }
+}
+
+TEST(ClassDescriptionTest, RecordsHoldNamesOfEveryLength) {
+  // Names around the longest a record holds, 2^29 - 2 bytes, in one chunk
+  // of 2 GiB that is never touched beyond its first page: the field list
+  // counts lengths, the arena is only asked where names start.
+  const uint64_t kRecordMost = (uint64_t{1} << 29) - 2;
+  const uint64_t kSizes[] = {
+      1, kRecordMost, 5, kRecordMost + 1, 31, kRecordMost + 2, 7, 2, 3};
+  if (sizeof(void*) < 8) GTEST_SKIP() << "no 2 GiB of address space";
+  ClassDescription description(size_t{1} << 31, 16);
+  NameOffset first;
+  if (!description.names.store("x", 1, &first)) {
+    GTEST_SKIP() << "no 2 GiB of address space for the chunk";
+  }
+  const char* base = description.names.at(first);
+  std::vector<uint64_t> starts;
+  NameOffset offset = first;
+  for (size_t i = 0; i < std::size(kSizes); ++i) {
+    if (i % 3 == 2) offset += 1;  // a name that does not follow
+    starts.push_back(offset - first);
+    ASSERT_TRUE(
+        description.fields.push(FieldType::kInt, NameRef{offset, kSizes[i]}));
+    offset += kSizes[i];
+  }
+  size_t i = 0;
+  description.fields.forEach(
+      description.names.locator(),
+      [&](FieldType, const char* name, uint64_t size) {
+        ASSERT_LT(i, starts.size());
+        EXPECT_EQ(static_cast<uint64_t>(name - base), starts[i]) << i;
+        EXPECT_EQ(size, kSizes[i]) << i;
+        ++i;
+      });
+  EXPECT_EQ(i, starts.size());
 }
 
 }  // namespace

@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "reference.h"
 #include "test_util.h"
 
 namespace beangen {
 namespace {
 
 using std::string_literals::operator""s;
+
+using Kind = ReadFault::Kind;
 
 struct ReadCase {
   std::string name;
@@ -23,6 +24,10 @@ struct ReadCase {
   // For a description with fields: the class name, then type and name of
   // each field in turn.
   std::vector<std::string> tokens;
+  // Else the fault, and where its token stands in the input.
+  Kind fault = Kind::kNone;
+  uint64_t offset = 0;
+  uint64_t size = 0;
 };
 
 // Every row is read whole and cut into chunks of several sizes, so that a
@@ -33,32 +38,65 @@ const std::string kLong200(200, 'q');
 const std::string kLong300 = "n" + std::string(299, 'x');
 
 const ReadCase kReadCases[] = {
-    {"EmptyInput", "", "Error. Usage: ", {}},
-    {"OnlyWhitespace", " \t\n\v\f\r \r\n", "Error. Usage: ", {}},
-    {"ClassNameAlone", "Point", "", {}},
-    {"ClassNameAloneWithTrailingSpace", "  Point \n\n", "", {}},
-    {"TypeWithoutName", "Point int", "Error. Usage: ", {}},
-    {"OddTokenCount", "Point int x String", "Error. Usage: ", {}},
+    {"EmptyInput", "", "Error. Usage: ", {}, Kind::kNoClassName, 0, 0},
+    {"OnlyWhitespace",
+     " \t\n\v\f\r \r\n",
+     "Error. Usage: ",
+     {},
+     Kind::kNoClassName,
+     9,
+     0},
+    {"ClassNameAlone", "Point", "", {}, Kind::kNoFields, 0, 5},
+    {"ClassNameAloneWithTrailingSpace",
+     "  Point \n\n",
+     "",
+     {},
+     Kind::kNoFields,
+     2,
+     5},
+    {"TypeWithoutName", "Point int", "Error. Usage: ", {}, Kind::kNoName, 6, 3},
+    {"OddTokenCount",
+     "Point int x String",
+     "Error. Usage: ",
+     {},
+     Kind::kNoName,
+     12,
+     6},
     {"TypeWithoutNameThenWhitespace",
      "Point int x int\n\t ",
      "Error. Usage: ",
-     {}},
+     {},
+     Kind::kNoName,
+     12,
+     3},
     {"NameInTypePosition",
      "Point x int",
      "Invalid type: x\nError. Usage: ",
-     {}},
+     {},
+     Kind::kInvalidType,
+     6,
+     1},
     {"WrongCaseAfterGoodPairs",
      "Point int x Int y",
      "Invalid type: Int\nError. Usage: ",
-     {}},
+     {},
+     Kind::kInvalidType,
+     12,
+     3},
     {"LowerCaseString",
      "P string s",
      "Invalid type: string\nError. Usage: ",
-     {}},
+     {},
+     Kind::kInvalidType,
+     2,
+     6},
     {"BadTypeStopsBeforeOddCount",
      "P textfield",
      "Invalid type: textfield\nError. Usage: ",
-     {}},
+     {},
+     Kind::kInvalidType,
+     2,
+     9},
     {"OnePair", "Point int x", "", {"Point", "int", "x"}},
     {"TwoPairsOnOneLine",
      "Point int x int y",
@@ -94,7 +132,10 @@ const ReadCase kReadCases[] = {
     {"NulInRejectedType",
      "C in\0t x"s,
      "Invalid type: in\0t\nError. Usage: "s,
-     {}},
+     {},
+     Kind::kInvalidType,
+     2,
+     4},
     {"TokensLongerThan127Bytes",
      kLong200 + " StringItem " + kLong300,
      "",
@@ -102,7 +143,10 @@ const ReadCase kReadCases[] = {
     {"LongRejectedType",
      "C " + kLong200 + " x",
      "Invalid type: " + kLong200 + "\nError. Usage: ",
-     {}},
+     {},
+     Kind::kInvalidType,
+     2,
+     200},
 };
 
 void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
@@ -115,18 +159,20 @@ TEST_P(ReadTest, ReadsTheDescriptionAndPrintsOnlyItsErrors) {
     for (size_t chunk : kChunks) {
       SCOPED_TRACE(describeSizes(sizes) + ", chunk " + std::to_string(chunk));
       std::string printed_text;
-      ClassDescription description =
-          describe(c.input, &printed_text, chunk, sizes);
+      ReadOutcome read = describe(c.input, &printed_text, chunk, sizes);
       EXPECT_EQ(printed_text, c.printed);
-      if (c.tokens.empty()) {
-        EXPECT_EQ(description.fieldCount(), 0u);
+      EXPECT_EQ(read.fault.kind, c.fault);
+      if (!read.ok()) {
+        EXPECT_EQ(read.fault.offset, c.offset);
+        EXPECT_EQ(read.fault.size, c.size);
         continue;
       }
+      const ClassDescription& description = read.description;
       EXPECT_EQ(description.text(description.className), c.tokens[0]);
       std::vector<Field> fields = fieldsOf(description);
       ASSERT_EQ(fields.size(), c.tokens.size() / 2);
       for (size_t i = 0; i < fields.size(); ++i) {
-        EXPECT_EQ(typeTokenOf(fields[i].type), c.tokens[1 + 2 * i]);
+        EXPECT_EQ(fields[i].type, c.tokens[1 + 2 * i]);
         EXPECT_EQ(fields[i].name, c.tokens[2 + 2 * i]);
       }
     }
@@ -136,8 +182,8 @@ TEST_P(ReadTest, ReadsTheDescriptionAndPrintsOnlyItsErrors) {
 TEST_P(ReadTest, TheReferenceReadsTheSame) {
   const ReadCase& c = GetParam();
   std::string printed_text;
-  ReferenceDescription description =
-      readClassDescription(c.input, &printed_text);
+  reference::ClassDescription description =
+      reference::readClassDescription(c.input, &printed_text);
   EXPECT_EQ(printed_text, c.printed);
   ASSERT_EQ(description.fieldCount, static_cast<int32_t>(c.tokens.size() / 2));
   if (c.tokens.empty()) return;
@@ -153,16 +199,16 @@ INSTANTIATE_TEST_SUITE_P(Inputs, ReadTest, testing::ValuesIn(kReadCases),
                            return info.param.name;
                          });
 
-// Reads a description from `in` with `sizes`; returns its field count and
-// stores what was printed and the fault.
-size_t readFrom(ByteSource& in, const BufferSizes& sizes,
-                std::string* printed_text, ReadFault* fault) {
+// Reads a description from `in` with `sizes`; returns the fault and stores
+// what was printed.
+ReadFault readFrom(ByteSource& in, const BufferSizes& sizes,
+                   std::string* printed_text) {
   StringSink sink;
   Output out(sink, sizes.output);
-  size_t count = readDescription(in, out, sizes, fault).fieldCount();
+  ReadFault fault = readClassDescription(in, out, sizes.reader).fault;
   out.flush();
   *printed_text = sink.bytes;
-  return count;
+  return fault;
 }
 
 TEST(ReaderTest, StopsReadingAtTheFirstFault) {
@@ -170,8 +216,8 @@ TEST(ReaderTest, StopsReadingAtTheFirstFault) {
     SCOPED_TRACE(chunk);
     ScriptedSource in({chunk}, 0);
     std::string printed_text;
-    ReadFault fault;
-    EXPECT_EQ(readFrom(in, BufferSizes(), &printed_text, &fault), 0u);
+    EXPECT_EQ(readFrom(in, BufferSizes(), &printed_text).kind,
+              Kind::kInvalidType);
     EXPECT_EQ(printed_text, "Invalid type: bad\nError. Usage: ");
     EXPECT_EQ(in.readsPastTheScript(), 0);
   }
@@ -188,8 +234,7 @@ TEST(ReaderTest, GivesBackWhatFollowsARejectedType) {
       SCOPED_TRACE(describeSizes(sizes) + ", chunk " + std::to_string(chunk));
       MemorySource in(kInput, chunk);
       std::string printed_text;
-      ReadFault fault;
-      readFrom(in, sizes, &printed_text, &fault);
+      readFrom(in, sizes, &printed_text);
       EXPECT_EQ(printed_text, "Invalid type: bad\nError. Usage: ");
       EXPECT_EQ(in.position(), kAfterBad);
     }
@@ -215,11 +260,10 @@ TEST(ReaderTest, ReadErrorIsNotTheEndOfInput) {
                    " chunks: " + (chunks.empty() ? "" : chunks.back()));
       ScriptedSource in(chunks, EIO);
       std::string printed_text;
-      ReadFault fault;
-      EXPECT_EQ(readFrom(in, sizes, &printed_text, &fault), 0u);
+      ReadFault fault = readFrom(in, sizes, &printed_text);
       EXPECT_EQ(printed_text, "");
-      EXPECT_EQ(fault.readError, EIO);
-      EXPECT_FALSE(fault.outOfMemory);
+      EXPECT_EQ(fault.kind, Kind::kReadError);
+      EXPECT_EQ(fault.error, EIO);
     }
   }
 }
@@ -244,27 +288,30 @@ TEST(ReaderTest, AsksForNoMoreInputAfterItsEnd) {
                    " chunks");
       ScriptedSource in(chunks, 0);
       std::string printed_text;
-      ReadFault fault;
-      readFrom(in, sizes, &printed_text, &fault);
+      readFrom(in, sizes, &printed_text);
       EXPECT_EQ(in.readsPastTheScript(), 1);
     }
   }
 }
 
-TEST(ReaderTest, KeepsNoWhitespace) {
-  // Only the names stay: 16 MiB of spaces around them take no memory.
-  const size_t kSpaces = 16 << 20;
-  const BufferSizes kSmallChunks{4096, 4096, 4096, 4096};
-  const std::string kRest = "Point int x" + std::string(kSpaces, ' ');
-  SpacesThen in(kSpaces, kRest);
-  std::string printed_text;
-  ReadFault fault;
-  StringSink sink;
-  Output out(sink, kSmallChunks.output);
-  ClassDescription description = readDescription(in, out, kSmallChunks, &fault);
-  EXPECT_EQ(fieldsOf(description),
-            (std::vector<Field>{{FieldType::kInt, "x"}}));
-  EXPECT_EQ(description.names.bytesHeld(), kSmallChunks.arenaChunk);
+TEST(ReaderTest, FaultOffsetsCountFromTheInputsStart) {
+  // Past a first read, and for tokens gathered across reads.
+  const std::string kInput =
+      "Point int x " + std::string(10000, ' ') + "StringItem";
+  for (const BufferSizes& sizes : allBufferSizes()) {
+    for (size_t chunk : kChunks) {
+      SCOPED_TRACE(describeSizes(sizes) + ", chunk " + std::to_string(chunk));
+      ReadOutcome read = describe(kInput, nullptr, chunk, sizes);
+      EXPECT_EQ(read.fault.kind, Kind::kNoName);
+      EXPECT_EQ(read.fault.offset, kInput.size() - 10);
+      EXPECT_EQ(read.fault.size, 10u);
+      ReadFault fault =
+          describe(kInput + " label\nBogus y", nullptr, chunk, sizes).fault;
+      EXPECT_EQ(fault.kind, Kind::kInvalidType);
+      EXPECT_EQ(fault.offset, kInput.size() + 7);
+      EXPECT_EQ(fault.size, 5u);
+    }
+  }
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "reference.h"
+#include "field_types.h"
 #include "test_util.h"
 
 namespace beangen {
@@ -15,10 +15,11 @@ namespace {
 std::string classFor(std::string_view input) {
   std::string first;
   for (const BufferSizes& sizes : allBufferSizes()) {
-    ClassDescription description = describe(input, nullptr, SIZE_MAX, sizes);
+    ReadOutcome read = describe(input, nullptr, SIZE_MAX, sizes);
+    EXPECT_TRUE(read.ok());
     StringSink sink;
     Output out(sink, sizes.output);
-    writeClass(description, out);
+    writeClassSource(read.description, out);
     out.flush();
     if (first.empty()) {
       first = sink.bytes;
@@ -27,9 +28,73 @@ std::string classFor(std::string_view input) {
     }
   }
   std::string reference;
-  writeClassSource(readClassDescription(input, &reference), &reference);
+  reference::writeClassSource(
+      reference::readClassDescription(input, &reference), &reference);
   EXPECT_TRUE(reference == first) << "the reference writes:\n" << reference;
   return first;
+}
+
+// One field of each type, written out by hand: a slip in one row of the type
+// table, or in the reference's, fails its own row.
+struct TypeClass {
+  const char* type;
+  const char* text;
+};
+const TypeClass kTypeClasses[] = {
+    {"int",
+     "public class C {\n"
+     "\tprivate int f;\n"
+     "\n"
+     "\tpublic void setF (int i) { this.f = i; }\n"
+     "\n"
+     "\tpublic int getF () { return this.f; }\n"
+     "}"},
+    {"String",
+     "public class C {\n"
+     "\tprivate String f;\n"
+     "\n"
+     "\tpublic void setF (String S) { this.f = S; }\n"
+     "\n"
+     "\tpublic String getF () { return this.f; }\n"
+     "}"},
+    {"TextField",
+     "public class C {\n"
+     "\tprivate TextField f;\n"
+     "\n"
+     "\tpublic void setF (String T) { this.f.setString(T); }\n"
+     "\n"
+     "\tpublic String getF () { return this.f.getString(); }\n"
+     "}"},
+    {"StringItem",
+     "public class C {\n"
+     "\tprivate StringItem f;\n"
+     "\n"
+     "\tpublic void setF (String S) { this.f.setText(S); }\n"
+     "\n"
+     "\tpublic String getF () { return this.f.getText(); }\n"
+     "}"},
+};
+
+class TypeClassTest : public testing::TestWithParam<TypeClass> {};
+
+TEST_P(TypeClassTest, WritesTheHandwrittenClass) {
+  const TypeClass& c = GetParam();
+  EXPECT_EQ(classFor(std::string("C ") + c.type + " f"), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryType, TypeClassTest,
+                         testing::ValuesIn(kTypeClasses),
+                         [](const testing::TestParamInfo<TypeClass>& info) {
+                           return std::string(info.param.type);
+                         });
+
+TEST(ClassWriterTest, EveryTypeHasAHandwrittenClass) {
+  for (const FieldTypeRow& row : kFieldTypes) {
+    bool found = false;
+    for (const TypeClass& c : kTypeClasses) found |= row.typeToken == c.type;
+    EXPECT_TRUE(found) << "write the class of a field of type " << row.typeToken
+                       << " into kTypeClasses";
+  }
 }
 
 TEST(ClassWriterTest, PersonWithAllFourTypes) {
@@ -127,32 +192,6 @@ TEST(ClassWriterTest, OutputLargerThanTheOutputBufferIsWhole) {
   const std::string kEnd =
       "\tpublic int getF19999 () { return this.f19999; }\n}";
   EXPECT_TRUE(text.compare(text.size() - kEnd.size(), kEnd.size(), kEnd) == 0);
-}
-
-TEST(CapitalizeNameTest, RaisesOnlyAFirstLowercaseAsciiLetter) {
-  const std::pair<std::string, std::string> kCases[] = {
-      {"age", "Age"},
-      {"x", "X"},
-      {"z", "Z"},
-      {"a", "A"},
-      {"myValue", "MyValue"},
-      {"URL", "URL"},
-      {"Name", "Name"},
-      {"3d", "3d"},
-      {"_x", "_x"},
-      {"`x", "`x"},  // the byte before 'a'
-      {"{x", "{x"},  // the byte after 'z'
-      {"@x", "@x"},
-      {"\xe9t\xe9", "\xe9t\xe9"},
-      {"\x80x", "\x80x"},
-      {"\xffx", "\xffx"},
-      {std::string("\0a", 2), std::string("\0a", 2)},
-      {"aaa", "Aaa"},
-  };
-  for (const auto& [name, expected] : kCases) {
-    SCOPED_TRACE(name);
-    EXPECT_EQ(capitalizeName(name), expected);
-  }
 }
 
 }  // namespace

@@ -47,16 +47,37 @@ TEST(FieldTemplateTest, RefusesWhatItCannotFill) {
   }
 }
 
-TEST(FieldTemplateTest, CapitalizesAsTheReferenceDoes) {
+TEST(FieldTemplateTest, CapitalizesOnlyAFirstLowercaseAsciiLetter) {
+  const std::pair<std::string, std::string> kCases[] = {
+      {"age", "Age"},
+      {"x", "X"},
+      {"z", "Z"},
+      {"a", "A"},
+      {"myValue", "MyValue"},
+      {"URL", "URL"},
+      {"Name", "Name"},
+      {"3d", "3d"},
+      {"_x", "_x"},
+      {"`x", "`x"},  // the byte before 'a'
+      {"{x", "{x"},  // the byte after 'z'
+      {"@x", "@x"},
+      {"\xe9t\xe9", "\xe9t\xe9"},
+      {"\x80x", "\x80x"},
+      {"\xffx", "\xffx"},
+      {std::string("\0a", 2), std::string("\0a", 2)},
+      {"aaa", "Aaa"},
+      {"", ""},
+  };
   FieldTemplate filled;
   ASSERT_TRUE(filled.fill("$Name$", FieldType::kInt));
-  for (const char* name : {"age", "URL", "_x", "\xe9t\xe9", "`x", "{x", ""}) {
+  for (const auto& [name, expected] : kCases) {
     SCOPED_TRACE(name);
     StringSink sink;
     Output out(sink);
     filled.print(name, out);
     out.flush();
-    EXPECT_EQ(sink.bytes, capitalizeName(name));
+    EXPECT_EQ(sink.bytes, expected);
+    EXPECT_EQ(reference::capitalizeName(name), expected);
   }
 }
 

@@ -80,7 +80,7 @@ TEST(RunTest, FourMegabyteNameGivesTheSameClassAsAShortOne) {
   const std::string kLong = "_" + std::string(4 << 20, 'q');
   RunResult short_run = runOn("Big TextField " + kShort);
   RunResult long_run = runOn("Big TextField " + kLong + "\n", 4096,
-                             BufferSizes{1000, 999, 64, 8});
+                             BufferSizes{ReaderSizes{1000, 64, 8}, 999});
   ASSERT_EQ(short_run.status, 0);
   std::string expected = short_run.out;
   for (size_t at = expected.find(kShort); at != std::string::npos;

@@ -21,39 +21,39 @@ namespace beangen {
 inline std::vector<BufferSizes> allBufferSizes() {
   std::vector<BufferSizes> all = {BufferSizes()};
   for (size_t n = 1; n <= 7; ++n) {
-    all.push_back(BufferSizes{n, n, 2 * NameArena::kSlack << (n % 2),
-                              size_t{8} << (n % 3)});
+    all.push_back(BufferSizes{
+        ReaderSizes{n, 2 * NameArena::kSlack << (n % 2), size_t{8} << (n % 3)},
+        n});
   }
   return all;
 }
 
 // Describes `sizes` for a test's trace.
 inline std::string describeSizes(const BufferSizes& sizes) {
-  return "read " + std::to_string(sizes.read) + ", output " +
+  return "read " + std::to_string(sizes.reader.read) + ", output " +
          std::to_string(sizes.output) + ", chunk " +
-         std::to_string(sizes.arenaChunk) + ", block " +
-         std::to_string(sizes.fieldBlock);
+         std::to_string(sizes.reader.arenaChunk) + ", block " +
+         std::to_string(sizes.reader.fieldBlock);
 }
 
 // Reads a description from `input`, served `chunk` bytes at a time, and
 // stores what the reader printed in `*printed_text` when given.
-inline ClassDescription describe(std::string_view input,
-                                 std::string* printed_text = nullptr,
-                                 size_t chunk = SIZE_MAX,
-                                 const BufferSizes& sizes = BufferSizes()) {
+inline ReadOutcome describe(std::string_view input,
+                            std::string* printed_text = nullptr,
+                            size_t chunk = SIZE_MAX,
+                            const BufferSizes& sizes = BufferSizes()) {
   MemorySource in(input, chunk);
   StringSink sink;
   Output out(sink, sizes.output);
-  ReadFault fault;
-  ClassDescription description = readDescription(in, out, sizes, &fault);
+  ReadOutcome read = readClassDescription(in, out, sizes.reader);
   out.flush();
   if (printed_text != nullptr) *printed_text = sink.bytes;
-  return description;
+  return read;
 }
 
-// A field as a description holds it.
+// A field as a description holds it: its type token and its name.
 struct Field {
-  FieldType type;
+  std::string type;
   std::string name;
 
   bool operator==(const Field& other) const {
@@ -67,7 +67,8 @@ inline std::vector<Field> fieldsOf(const ClassDescription& description) {
   description.fields.forEach(
       description.names.locator(),
       [&](FieldType type, const char* name, uint64_t size) {
-        fields.push_back(Field{type, std::string(name, size)});
+        fields.push_back(
+            Field{std::string(rowOf(type).typeToken), std::string(name, size)});
       });
   return fields;
 }
@@ -98,7 +99,7 @@ inline RunResult runOn(std::string_view input, size_t chunk = SIZE_MAX,
 // The reference run on `input`: what runOn(input) must give.
 inline RunResult referenceRun(std::string_view input) {
   RunResult run{0, "", ""};
-  run.status = runReference(input, &run.out);
+  run.status = reference::run(input, &run.out);
   return run;
 }
 

@@ -50,18 +50,23 @@ std::vector<std::string> tokenize(std::string_view input, const Drive& drive) {
       tokens.forWholePairs([&](std::string_view type, std::string_view name) {
         taken.emplace_back(type);
         taken.emplace_back(name);
+        EXPECT_EQ(input.substr(tokens.offsetOf(name), name.size()), name);
         return true;
       });
     }
-    Tokenizer::Next next = tokens.next();
-    if (next == Tokenizer::Next::kEnd) break;
-    EXPECT_EQ(next, Tokenizer::Next::kToken);
-    if (next != Tokenizer::Next::kToken) break;
-    taken.emplace_back(tokens.token());
+    Taken next = tokens.next();
+    if (next.kind == Taken::Kind::kEnd) {
+      EXPECT_EQ(next.offset, input.size());
+      break;
+    }
+    EXPECT_EQ(next.kind, Taken::Kind::kToken);
+    if (next.kind != Taken::Kind::kToken) break;
+    taken.emplace_back(next.token);
+    EXPECT_EQ(input.substr(next.offset, next.token.size()), next.token);
     if (taken.size() % 3 == 0) {
       NameRef kept;
-      EXPECT_TRUE(tokens.keep(&kept));
-      EXPECT_EQ(std::string(arena.at(kept.place), kept.size), taken.back());
+      EXPECT_TRUE(tokens.keep(next.token, &kept));
+      EXPECT_EQ(std::string(arena.at(kept.offset), kept.size), taken.back());
     }
   }
   return taken;

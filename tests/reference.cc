@@ -1,10 +1,41 @@
 #include "reference.h"
 
-#include "field_types.h"
-#include "scanner.h"
-
 namespace beangen {
+namespace reference {
 namespace {
+
+// The design's type table, tested in this order.
+struct Row {
+  std::string_view typeToken;
+  std::string_view javaType;
+  // What the setter body holds after "{ this." and the name, around the
+  // parameter letter: " = " and nothing, or the item's call.
+  std::string_view beforeLetter;
+  std::string_view afterLetter;
+  // What the getter returns after the field name.
+  std::string_view getterSuffix;
+};
+const Row kRows[] = {
+    {"int", "int", " = ", "", ""},
+    {"String", "String", " = ", "", ""},
+    {"TextField", "String", ".setString(", ")", ".getString()"},
+    {"StringItem", "String", ".setText(", ")", ".getText()"},
+};
+
+// Space, horizontal tab, line feed, vertical tab, form feed, carriage
+// return: the bytes a "%s" read skips and stops at.
+bool isWhitespace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' ||
+         c == '\r';
+}
+
+// Returns the row of `token`, or null for a token that is no type.
+const Row* rowOf(std::string_view token) {
+  for (const Row& row : kRows) {
+    if (token == row.typeToken) return &row;
+  }
+  return nullptr;
+}
 
 // Takes the next token of `input` from `*at` on into `*token`: skips
 // whitespace, then takes bytes up to the next whitespace or the end. Returns
@@ -18,17 +49,11 @@ bool readToken(std::string_view input, size_t* at, std::string* token) {
   return true;
 }
 
-// Returns the row of the type token `token`, or null.
-const FieldTypeRow* rowOfToken(std::string_view token) {
-  std::optional<FieldType> type = findFieldType(token);
-  return type ? &rowOf(*type) : nullptr;
-}
-
 }  // namespace
 
-ReferenceDescription readClassDescription(std::string_view input,
-                                          std::string* out) {
-  ReferenceDescription description;
+ClassDescription readClassDescription(std::string_view input,
+                                      std::string* out) {
+  ClassDescription description;
   size_t at = 0;
   std::string token;
   if (!readToken(input, &at, &token)) return usageError(out);
@@ -43,13 +68,13 @@ ReferenceDescription readClassDescription(std::string_view input,
   }
 }
 
-ReferenceDescription usageError(std::string* out) {
+ClassDescription usageError(std::string* out) {
   *out += "Error. Usage: ";
-  return ReferenceDescription();
+  return ClassDescription();
 }
 
 int checkFieldType(std::string_view token, std::string* out) {
-  if (rowOfToken(token) != nullptr) return 0;
+  if (rowOf(token) != nullptr) return 0;
   *out += "Invalid type: ";
   *out += token;
   *out += "\n";
@@ -57,26 +82,25 @@ int checkFieldType(std::string_view token, std::string* out) {
 }
 
 std::string_view javaTypeOf(std::string_view token) {
-  const FieldTypeRow* row = rowOfToken(token);
+  const Row* row = rowOf(token);
   return row != nullptr ? row->javaType : std::string_view();
 }
 
-std::string buildSetterBody(size_t index,
-                            const ReferenceDescription& description) {
+std::string buildSetterBody(size_t index, const ClassDescription& description) {
   const std::string& type = description.fieldTypes[index];
   std::string body = "{ this." + description.fieldNames[index];
-  if (const FieldTypeRow* row = rowOfToken(type)) {
-    body += row->setterStore;
+  if (const Row* row = rowOf(type)) {
+    body += row->beforeLetter;
     body += type[0];
-    body += row->setterClose;
+    body += row->afterLetter;
   }
   body += "; }\n";
   return body;
 }
 
 std::string buildGetterExpression(size_t index,
-                                  const ReferenceDescription& description) {
-  const FieldTypeRow* row = rowOfToken(description.fieldTypes[index]);
+                                  const ClassDescription& description) {
+  const Row* row = rowOf(description.fieldTypes[index]);
   if (row == nullptr) return std::string();
   return description.fieldNames[index] + std::string(row->getterSuffix);
 }
@@ -89,8 +113,7 @@ std::string capitalizeName(std::string_view name) {
   return capitalized;
 }
 
-void writeClassSource(const ReferenceDescription& description,
-                      std::string* out) {
+void writeClassSource(const ClassDescription& description, std::string* out) {
   *out += "public class " + description.className + " {\n";
   for (int32_t i = 0; i < description.fieldCount; ++i) {
     *out += "\tprivate " + description.fieldTypes[i] + " " +
@@ -112,11 +135,18 @@ void writeClassSource(const ReferenceDescription& description,
   *out += "\n}";
 }
 
-int runReference(std::string_view input, std::string* out) {
-  ReferenceDescription description = readClassDescription(input, out);
+int run(std::string_view input, std::string* out) {
+  ClassDescription description = readClassDescription(input, out);
   if (description.fieldCount == 0) return 1;
   writeClassSource(description, out);
   return 0;
 }
 
+std::vector<std::string_view> typeTokens() {
+  std::vector<std::string_view> tokens;
+  for (const Row& row : kRows) tokens.push_back(row.typeToken);
+  return tokens;
+}
+
+}  // namespace reference
 }  // namespace beangen
