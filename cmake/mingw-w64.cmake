@@ -17,6 +17,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 find_program(BEANGEN_WINE NAMES wine wine64 wine-stable)
-if(BEANGEN_WINE)
+# Wine fails about one process start in 5,000 ("failed to map the shared
+# user data", exit 1) where the address space is laid out at random: its
+# programs run with that turned off, where setarch can.
+find_program(BEANGEN_SETARCH setarch)
+if(BEANGEN_WINE AND BEANGEN_SETARCH)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${BEANGEN_SETARCH} x86_64 -R ${BEANGEN_WINE})
+elseif(BEANGEN_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${BEANGEN_WINE})
 endif()

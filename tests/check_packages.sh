@@ -172,7 +172,7 @@ again() {
   if [ ! -d "$work/again" ]; then
     cmake -S "$source" -B "$work/again" -DCMAKE_BUILD_TYPE=Release -DBEANGEN_TESTS=OFF \
       -DBEANGEN_BENCH=OFF "${toolchain[@]}" > /dev/null
-    cmake --build "$work/again" -j > /dev/null
+    cmake --build "$work/again" -j "$(nproc)" > /dev/null
   fi
   (cd "$work/again" && cpack -G "$generator" > /dev/null)
   local package
@@ -224,7 +224,9 @@ case $mode in
       "$p/share/cmake/beangen/BeangenGenerateJava.cmake" "$p/share/cmake/beangen/beangen_generate.cmake"
     unzip -q "$zip" -d "$work"
     grep -q "beangen $version" "$work/$p/beangen.txt" || fail "beangen.txt does not show $version"
-    emulator=${BEANGEN_EMULATOR:-wine}
+    # The build's own way of running its programs, else plain Wine.
+    emulator=$build/tests/emulator.sh
+    [ -x "$emulator" ] || emulator=wine
     command -v "$emulator" > /dev/null || { echo "SKIPPED running beangen.exe: no $emulator"; exit 0; }
     WINEDEBUG=-all "$emulator" "$work/$p/beangen.exe" < "$source/examples/Person.txt" \
       > "$work/out" || fail "the zip's beangen.exe fails"
