@@ -3,6 +3,8 @@
 #include <errno.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <utility>
 
 namespace beangen {
 
@@ -24,6 +26,40 @@ int writeAll(ByteSink& sink, const char* data, size_t size) {
     size -= result.count;
   }
   return 0;
+}
+
+BufferSink::~BufferSink() { std::free(data_); }
+
+BufferSink::BufferSink(BufferSink&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)),
+      size_(std::exchange(other.size_, 0)),
+      capacity_(std::exchange(other.capacity_, 0)) {}
+
+BufferSink& BufferSink::operator=(BufferSink&& other) noexcept {
+  if (this != &other) {
+    std::free(data_);
+    data_ = std::exchange(other.data_, nullptr);
+    size_ = std::exchange(other.size_, 0);
+    capacity_ = std::exchange(other.capacity_, 0);
+  }
+  return *this;
+}
+
+IoResult BufferSink::write(const char* data, size_t size) {
+  if (size > capacity_ - size_) {
+    // Doubled, so that each byte moves a bounded number of times.
+    size_t needed = size_ + size;
+    if (needed < size_) return IoResult{0, ENOMEM};
+    size_t capacity =
+        std::max(needed, capacity_ <= SIZE_MAX / 2 ? 2 * capacity_ : SIZE_MAX);
+    void* grown = std::realloc(data_, capacity);
+    if (grown == nullptr) return IoResult{0, ENOMEM};
+    data_ = static_cast<char*>(grown);
+    capacity_ = capacity;
+  }
+  std::memcpy(data_ + size_, data, size);
+  size_ += size;
+  return IoResult{size, 0};
 }
 
 Output::Output(ByteSink& sink, size_t capacity)

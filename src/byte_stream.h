@@ -67,6 +67,28 @@ class FdSink : public ByteSink {
   int fd_;
 };
 
+// Keeps what is written to it in memory, in one block that grows; a write
+// that finds no memory fails with ENOMEM and keeps nothing of it.
+class BufferSink : public ByteSink {
+ public:
+  BufferSink() = default;
+  ~BufferSink() override;
+  BufferSink(BufferSink&& other) noexcept;
+  BufferSink& operator=(BufferSink&& other) noexcept;
+  BufferSink(const BufferSink&) = delete;
+  BufferSink& operator=(const BufferSink&) = delete;
+
+  IoResult write(const char* data, size_t size) override;
+
+  // Returns the bytes written so far.
+  std::string_view bytes() const { return std::string_view(data_, size_); }
+
+ private:
+  char* data_ = nullptr;
+  size_t size_ = 0;
+  size_t capacity_ = 0;
+};
+
 // Reads from `in` once, retrying interrupted calls. Returns what the first
 // uninterrupted call returned.
 IoResult readRetrying(ByteSource& in, char* buffer, size_t capacity);

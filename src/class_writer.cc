@@ -161,9 +161,17 @@ void writeBlock(const ClassDescription& description, Output& out) {
 }  // namespace
 
 void writeClassSource(const ClassDescription& description, Output& out) {
+  writeClassFields(description, out);
+  writeClassAccessors(description, out);
+}
+
+void writeClassFields(const ClassDescription& description, Output& out) {
   out << "public class " << description.text(description.className) << " {\n";
   writeBlock<kDeclarations>(description, out);
   out << "\n";
+}
+
+void writeClassAccessors(const ClassDescription& description, Output& out) {
   writeBlock<kSetters>(description, out);
   out << "\n";
   writeBlock<kGetters>(description, out);

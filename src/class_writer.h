@@ -12,6 +12,12 @@ namespace beangen {
 // the closing brace, with no line end after it.
 void writeClassSource(const ClassDescription& description, Output& out);
 
+// The class text in two parts, between which more members may stand:
+// writeClassFields() prints the class header, the private fields and the
+// empty line after them; writeClassAccessors() the rest.
+void writeClassFields(const ClassDescription& description, Output& out);
+void writeClassAccessors(const ClassDescription& description, Output& out);
+
 }  // namespace beangen
 
 #endif  // BEANGEN_CLASS_WRITER_H_

@@ -4,6 +4,9 @@
 #define BEANGEN_PLATFORM_H_
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace beangen {
 
@@ -76,6 +79,53 @@ void discard(char* data, size_t size);
 // Returns the C runtime's text for an errno value ("Bad file descriptor"),
 // which stays valid until the next call.
 const char* errorText(int error);
+
+// Files and folders, for beangen-build. Paths are UTF-8 and may use '/' on
+// every platform; each call returns 0 or an errno value.
+
+// Readies the process to write files: a write past the file size limit
+// (ulimit -f) then fails with EFBIG instead of killing the process.
+void prepareToWriteFiles();
+
+// Returns the program's arguments after its name, as UTF-8.
+std::vector<std::string> arguments(int argc, char** argv);
+
+// Opens an existing file for reading, as bytes.
+int openToRead(const std::string& path, int* fd);
+
+// Creates a new file for writing, as bytes; EEXIST where one is there.
+int createNew(const std::string& path, int* fd);
+
+// Closes `fd`, with the error of a write that failed late.
+int closeFile(int fd);
+
+// Puts the size of the regular file `fd` in `*size`; EISDIR or EINVAL for a
+// folder or another kind of file.
+int fileSize(int fd, uint64_t* size);
+
+// Moves `from` to `to` in one step, replacing a file at `to`.
+int replaceFile(const std::string& from, const std::string& to);
+
+// Removes the file `path`; ENOENT where there is none.
+int removeFile(const std::string& path);
+
+// Makes the folder `path` and any of its parents that are not there.
+int makeFolders(const std::string& path);
+
+// Opens `path`, made if need be, and takes an exclusive lock on it, waiting
+// for another process's. The lock holds until the process ends.
+int lockFile(const std::string& path);
+
+// An entry of a folder: its name, and whether it is a folder itself
+// (symbolic links to folders are not).
+struct FolderEntry {
+  std::string name;
+  bool isFolder;
+};
+
+// Puts the entries of the folder `path` in `*entries`, in no order, without
+// "." and "..".
+int listFolder(const std::string& path, std::vector<FolderEntry>* entries);
 
 }  // namespace platform
 

@@ -1,7 +1,10 @@
 // The platform calls on Linux, macOS and other POSIX systems.
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -150,6 +153,114 @@ void discard(char* data, size_t size) {
 }
 
 const char* errorText(int error) { return std::strerror(error); }
+
+void prepareToWriteFiles() { signal(SIGXFSZ, SIG_IGN); }
+
+std::vector<std::string> arguments(int argc, char** argv) {
+  return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+}
+
+namespace {
+
+// Opens `path` with `flags`, retrying an interrupted call.
+int openRetrying(const std::string& path, int flags, int* fd) {
+  do {
+    *fd = open(path.c_str(), flags | O_CLOEXEC, 0666);
+  } while (*fd < 0 && errno == EINTR);
+  return *fd < 0 ? errno : 0;
+}
+
+}  // namespace
+
+int openToRead(const std::string& path, int* fd) {
+  return openRetrying(path, O_RDONLY, fd);
+}
+
+int createNew(const std::string& path, int* fd) {
+  return openRetrying(path, O_WRONLY | O_CREAT | O_EXCL, fd);
+}
+
+int closeFile(int fd) {
+  // After EINTR the descriptor is gone on Linux: not closed again.
+  return close(fd) != 0 && errno != EINTR ? errno : 0;
+}
+
+int fileSize(int fd, uint64_t* size) {
+  struct stat status;
+  if (fstat(fd, &status) != 0) return errno;
+  if (S_ISDIR(status.st_mode)) return EISDIR;
+  if (!S_ISREG(status.st_mode)) return EINVAL;
+  *size = static_cast<uint64_t>(status.st_size);
+  return 0;
+}
+
+int replaceFile(const std::string& from, const std::string& to) {
+  return rename(from.c_str(), to.c_str()) != 0 ? errno : 0;
+}
+
+int removeFile(const std::string& path) {
+  return unlink(path.c_str()) != 0 ? errno : 0;
+}
+
+namespace {
+
+// Makes the folder `path`, whose parent is there, unless it is there.
+int makeFolder(const std::string& path) {
+  if (mkdir(path.c_str(), 0777) == 0) return 0;
+  int error = errno;
+  struct stat status;
+  if (error == EEXIST && stat(path.c_str(), &status) == 0) {
+    return S_ISDIR(status.st_mode) ? 0 : ENOTDIR;
+  }
+  return error;
+}
+
+}  // namespace
+
+int makeFolders(const std::string& path) {
+  int error = makeFolder(path);
+  if (error != ENOENT) return error;
+  // A parent is missing: each in turn from the top, where only the last
+  // answer counts.
+  for (size_t slash = path.find('/', 1); slash != std::string::npos;
+       slash = path.find('/', slash + 1)) {
+    makeFolder(path.substr(0, slash));
+  }
+  return makeFolder(path);
+}
+
+int lockFile(const std::string& path) {
+  int fd;
+  if (int error = openRetrying(path, O_RDWR | O_CREAT, &fd)) return error;
+  while (flock(fd, LOCK_EX) != 0) {
+    if (errno != EINTR) {
+      int error = errno;
+      close(fd);
+      return error;
+    }
+  }
+  return 0;  // the descriptor stays open, and with it the lock
+}
+
+int listFolder(const std::string& path, std::vector<FolderEntry>* entries) {
+  DIR* folder = opendir(path.c_str());
+  if (folder == nullptr) return errno;
+  entries->clear();
+  for (;;) {
+    errno = 0;
+    struct dirent* entry = readdir(folder);
+    if (entry == nullptr) break;
+    std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat status;
+    bool is_folder = lstat((path + "/" + name).c_str(), &status) == 0 &&
+                     S_ISDIR(status.st_mode);
+    entries->push_back(FolderEntry{name, is_folder});
+  }
+  int error = errno;
+  closedir(folder);
+  return error;
+}
 
 }  // namespace platform
 }  // namespace beangen

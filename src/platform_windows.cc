@@ -3,9 +3,13 @@
 // default text mode. Memory comes from malloc: the large-page support of
 // Windows needs a privilege that users do not have.
 #include <errno.h>
+#include <fcntl.h>
 #include <io.h>
+#include <shellapi.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
+#include <windows.h>
 
 #include "platform.h"
 
@@ -55,6 +59,174 @@ LargeBlock growLarge(LargeBlock block, size_t size, size_t) {
 
 // Memory from malloc stays with the process until it is freed.
 void discard(char*, size_t) {}
+
+void prepareToWriteFiles() {}
+
+namespace {
+
+// Returns `text`, UTF-8, as UTF-16 for the system's calls; empty where it is
+// not UTF-8.
+std::wstring wide(const std::string& text) {
+  if (text.empty()) return std::wstring();
+  int size = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
+                                 static_cast<int>(text.size()), nullptr, 0);
+  if (size <= 0) return std::wstring();
+  std::wstring result(static_cast<size_t>(size), L'\0');
+  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
+                      static_cast<int>(text.size()), &result[0], size);
+  return result;
+}
+
+// Returns `text`, UTF-16, as UTF-8.
+std::string narrow(const wchar_t* text) {
+  int size =
+      WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  if (size <= 1) return std::string();
+  std::string result(static_cast<size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text, -1, &result[0], size, nullptr, nullptr);
+  result.resize(static_cast<size_t>(size) - 1);
+  return result;
+}
+
+// Returns the errno value nearest to the system's last error.
+int lastError() {
+  switch (GetLastError()) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return EACCES;
+    case ERROR_ALREADY_EXISTS:
+    case ERROR_FILE_EXISTS:
+      return EEXIST;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return ENOSPC;
+    case ERROR_DIRECTORY:
+      return ENOTDIR;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+      return ENOMEM;
+    default:
+      return EIO;
+  }
+}
+
+// Opens `path` with `flags`, as bytes.
+int openWith(const std::string& path, int flags, int* fd) {
+  std::wstring name = wide(path);
+  if (name.empty()) return ENOENT;
+  *fd = _wopen(name.c_str(), flags | _O_BINARY | _O_NOINHERIT,
+               _S_IREAD | _S_IWRITE);
+  return *fd < 0 ? errno : 0;
+}
+
+}  // namespace
+
+std::vector<std::string> arguments(int, char**) {
+  // The C runtime's narrow arguments are in the ANSI code page, which
+  // cannot hold every name: the wide command line holds them all.
+  std::vector<std::string> result;
+  int count = 0;
+  wchar_t** wide_arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (wide_arguments == nullptr) return result;
+  for (int i = 1; i < count; ++i) result.push_back(narrow(wide_arguments[i]));
+  LocalFree(wide_arguments);
+  return result;
+}
+
+int openToRead(const std::string& path, int* fd) {
+  return openWith(path, _O_RDONLY, fd);
+}
+
+int createNew(const std::string& path, int* fd) {
+  return openWith(path, _O_WRONLY | _O_CREAT | _O_EXCL, fd);
+}
+
+int closeFile(int fd) { return _close(fd) != 0 ? errno : 0; }
+
+int fileSize(int fd, uint64_t* size) {
+  struct _stat64 status;
+  if (_fstat64(fd, &status) != 0) return errno;
+  if ((status.st_mode & _S_IFDIR) != 0) return EISDIR;
+  if ((status.st_mode & _S_IFREG) == 0) return EINVAL;
+  *size = static_cast<uint64_t>(status.st_size);
+  return 0;
+}
+
+int replaceFile(const std::string& from, const std::string& to) {
+  return MoveFileExW(wide(from).c_str(), wide(to).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+             ? 0
+             : lastError();
+}
+
+int removeFile(const std::string& path) {
+  return DeleteFileW(wide(path).c_str()) ? 0 : lastError();
+}
+
+namespace {
+
+// Makes the folder `path`, whose parent is there, unless it is there.
+int makeFolder(const std::string& path) {
+  std::wstring name = wide(path);
+  if (CreateDirectoryW(name.c_str(), nullptr)) return 0;
+  int error = lastError();
+  DWORD attributes = GetFileAttributesW(name.c_str());
+  if (error == EEXIST && attributes != INVALID_FILE_ATTRIBUTES) {
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? 0 : ENOTDIR;
+  }
+  return error;
+}
+
+}  // namespace
+
+int makeFolders(const std::string& path) {
+  int error = makeFolder(path);
+  if (error != ENOENT) return error;
+  // A parent is missing: each in turn from the top, where only the last
+  // answer counts. Either slash separates.
+  for (size_t slash = path.find_first_of("/\\", 1); slash != std::string::npos;
+       slash = path.find_first_of("/\\", slash + 1)) {
+    makeFolder(path.substr(0, slash));
+  }
+  return makeFolder(path);
+}
+
+int lockFile(const std::string& path) {
+  HANDLE file = CreateFileW(wide(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return lastError();
+  OVERLAPPED whole = {};
+  if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD,
+                  &whole)) {
+    int error = lastError();
+    CloseHandle(file);
+    return error;
+  }
+  return 0;  // the handle stays open, and with it the lock
+}
+
+int listFolder(const std::string& path, std::vector<FolderEntry>* entries) {
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(wide(path + "/*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return lastError();
+  entries->clear();
+  do {
+    std::string name = narrow(found.cFileName);
+    if (name == "." || name == "..") continue;
+    bool is_folder =
+        (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+        (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
+    entries->push_back(FolderEntry{name, is_folder});
+  } while (FindNextFileW(search, &found));
+  int error = GetLastError() == ERROR_NO_MORE_FILES ? 0 : lastError();
+  FindClose(search);
+  return error;
+}
 
 const char* errorText(int error) {
   static char text[256];

@@ -1,0 +1,124 @@
+#include "diagnostics.h"
+
+#include <errno.h>
+
+#include <algorithm>
+
+#include "platform.h"
+#include "scanner.h"
+
+namespace beangen {
+namespace {
+
+// Returns a file name or message as a diagnostic shows it: control bytes as
+// \xNN, so that none can begin a line of its own; all else as it is.
+std::string withoutControls(std::string_view name) {
+  std::string shown;
+  for (char c : name) {
+    unsigned char byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f) {
+      static constexpr char kHex[] = "0123456789abcdef";
+      shown += "\\x";
+      shown += kHex[byte >> 4];
+      shown += kHex[byte & 15];
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
+// Reads `path` in pieces, calling take(piece) for each until it returns
+// false. Returns 0 or an errno.
+template <typename Take>
+int readPieces(const std::string& path, Take&& take) {
+  int fd;
+  if (int error = platform::openToRead(path, &fd)) return error;
+  char buffer[64 << 10];
+  int error = 0;
+  for (;;) {
+    IoResult read = platform::readOnce(fd, buffer, sizeof buffer);
+    if (read.error == EINTR) continue;
+    error = read.error;
+    if (error != 0 || read.count == 0 ||
+        !take(std::string_view(buffer, read.count))) {
+      break;
+    }
+  }
+  platform::closeFile(fd);
+  return error;
+}
+
+}  // namespace
+
+int locate(const std::string& path, uint64_t offset, Location* location,
+           std::string* text, size_t most) {
+  *location = Location();
+  uint64_t at = 0;
+  if (text != nullptr) text->clear();
+  return readPieces(path, [&](std::string_view piece) {
+    for (char c : piece) {
+      if (at >= offset) {
+        if (text == nullptr || text->size() >= most) return false;
+        *text += c;
+      } else if (c == '\n') {
+        ++location->line;
+        location->column = 1;
+      } else {
+        ++location->column;
+      }
+      ++at;
+    }
+    return true;
+  });
+}
+
+int firstTokenOffset(const std::string& path, uint64_t* offset) {
+  *offset = 0;
+  return readPieces(path, [&](std::string_view piece) {
+    for (char c : piece) {
+      if (!isWhitespace(c)) return false;
+      ++*offset;
+    }
+    return true;
+  });
+}
+
+std::string quoted(std::string_view bytes) {
+  std::string shown;
+  for (char c : bytes.substr(0, kQuotedBytes)) {
+    unsigned char byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7f && c != '\\') {
+      shown += c;
+    } else {
+      static constexpr char kHex[] = "0123456789abcdef";
+      shown += "\\x";
+      shown += kHex[byte >> 4];
+      shown += kHex[byte & 15];
+    }
+  }
+  if (bytes.size() > kQuotedBytes) shown += "...";
+  return shown;
+}
+
+void Diagnostics::at(std::string_view file, Location location,
+                     std::string_view severity, std::string_view message) {
+  print(withoutControls(file) + ":" + std::to_string(location.line) + ":" +
+        std::to_string(location.column) + ": " + std::string(severity) + ": " +
+        std::string(message));
+}
+
+void Diagnostics::about(std::string_view file, std::string_view message) {
+  print(withoutControls(file) + ": error: " + std::string(message));
+}
+
+void Diagnostics::general(std::string_view message) {
+  print("beangen-build: error: " + withoutControls(message));
+}
+
+void Diagnostics::print(const std::string& line) {
+  std::string text = line + "\n";
+  writeAll(sink_, text.data(), text.size());
+}
+
+}  // namespace beangen

@@ -1,0 +1,49 @@
+// Java names as beangen-build takes them from its settings and from the
+// descriptions: class names that become file names, and the package and
+// imports of the header written before each class.
+#ifndef BEANGEN_JAVA_NAMES_H_
+#define BEANGEN_JAVA_NAMES_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace beangen {
+
+// What is wrong with a name, if anything.
+enum class NameFault {
+  kNone,
+  kNotIdentifier,  // not [A-Za-z_$][A-Za-z0-9_$]*, parts of a dotted name
+  kKeyword,        // a Java keyword, literal or restricted name
+  kDeviceName,     // a device name that Windows reserves: CON, NUL, COM1, ...
+};
+
+// Checks a class name, which becomes a file name: an ASCII Java identifier
+// that is no keyword and names no Windows device, in any case. Returns the
+// first fault found.
+NameFault checkClassName(std::string_view name);
+
+// Checks a package name: class names joined by dots (each part becomes a
+// folder).
+NameFault checkPackageName(std::string_view name);
+
+// Checks an import: identifiers joined by dots, the last of which may be
+// `*`.
+NameFault checkImportName(std::string_view name);
+
+// Returns what `fault` says of a name, after "is ": "not a Java
+// identifier", and so on.
+std::string_view describeNameFault(NameFault fault);
+
+// Returns the header of every class file: "package P;\n", then "import I;\n"
+// for each import in order, then "\n"; empty without a package or imports.
+std::string classHeader(std::string_view package_name,
+                        const std::vector<std::string>& imports);
+
+// Returns where a class of `package_name` goes below the output folder,
+// with '/' after each part: "org/example/app/"; empty without a package.
+std::string packageFolder(std::string_view package_name);
+
+}  // namespace beangen
+
+#endif  // BEANGEN_JAVA_NAMES_H_

@@ -1,0 +1,356 @@
+#!/usr/bin/env bash
+# Checks beangen-build as a build uses it, one CHECK per run:
+#   cases        a table of descriptions, good ones, each error and hostile
+#                file names: the whole diagnostic text, the exit status, and
+#                every class byte for byte (the header, then beangen's text)
+#   constructor  --item-constructor: the class with its constructors, byte
+#                for byte, a class without items unchanged
+#   unchanged    a second run writes nothing (times and inodes kept); a
+#                class with other bytes (an older program's, or damaged) is
+#                written again; a changed header rewrites every class
+#   stale        a removed description and a renamed class leave no class
+#                behind; a foreign file in the folder is left alone
+#   kill         runs killed with SIGKILL at many points, each followed by a
+#                clean run: exactly the classes of the descriptions, no
+#                temporary file
+#   together     runs on one folder at once, with different settings: each
+#                result whole, the last run's
+#   full         a write past the file size limit (ulimit -f) fails naming
+#                the file, leaves no part of it, and the next run mends all
+#   list         --list and --source-dir, usage errors and their status
+#   windows      paths with backslashes and spaces (under Wine)
+#   check_build.sh BEANGEN_BUILD BEANGEN CHECK
+# Exits 77 (skipped) where the check cannot run here.
+set -u
+build_bin=$1 beangen_bin=$2 check=$3
+bin=$build_bin
+. "$(dirname "$0")/harness.sh"
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d) || exit 1
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+fail() { echo "FAILED: $*"; exit 1; }
+skip() { echo "SKIPPED: $*"; exit 77; }
+
+run_build() { run_beangen "$@"; }
+# What beangen prints for a description file.
+beangen_says() { bin=$beangen_bin run_beangen < "$1" | tr -d '\r'; }
+# The files below a folder, sorted, without the folder's own two.
+tree() { (cd "$1" && find . -type f ! -name .beangen-build.lock | sort); }
+# The files below a folder with their inode and modification time.
+stamps() { (cd "$1" && find . -type f -exec stat -c '%n %i %Y.%y' {} + | sort); }
+header=$'package org.example.app;\nimport javax.microedition.lcdui.*;\n\n'
+settings=(--package org.example.app --import 'javax.microedition.lcdui.*')
+# expect_class FILE DESCRIPTION: FILE is the header and beangen's text for
+# DESCRIPTION.
+expect_class() {
+  { printf %s "$header"; beangen_says "$2"; } > "$work/expected"
+  cmp -s "$work/expected" "$1" || {
+    diff <(od -c "$work/expected") <(od -c "$1") | head; fail "$1 is not the header and beangen's text"; }
+}
+# descriptions COUNT FOLDER: COUNT descriptions of 20 fields in FOLDER.
+descriptions() {
+  mkdir -p "$2"
+  local i
+  for ((i = 0; i < $1; i++)); do
+    { echo "Bean$i"
+      for t in int String TextField StringItem int String TextField StringItem int String \
+               int String TextField StringItem int String TextField StringItem int String; do
+        echo "$t field$RANDOM"
+      done; } > "$2/Bean$i.txt"
+  done
+}
+# The class a description names: the first token of its first line.
+class_of() {
+  local name rest
+  read -r name rest < "$1"
+  printf %s "${name%$'\r'}"
+}
+# matches FOLDER DESCRIPTIONS...: FOLDER holds exactly the classes of the
+# descriptions (with the header), its record, and nothing else. The
+# expected classes are made once per description and header.
+matches() {
+  local folder=$1; shift
+  local key d class cached expected=() actual=() files=("./.beangen-build.list")
+  key=$(printf %s "$header" | md5sum | cut -c1-16)
+  mkdir -p "$work/cache/$key"
+  for d in "$@"; do
+    class=$(class_of "$d")
+    cached=$work/cache/$key/${d//\//_}
+    [ -f "$cached" ] || { printf %s "$header"; beangen_says "$d"; } > "$cached"
+    expected+=("$cached")
+    actual+=("$folder/org/example/app/$class.java")
+    files+=("./org/example/app/$class.java")
+  done
+  diff <(printf '%s\n' "${files[@]}" | sort) <(tree "$folder") ||
+    fail "$folder holds other files than the classes"
+  [ $# = 0 ] && return
+  if ! cmp -s <(cat "${expected[@]}") <(cat "${actual[@]}") ||
+     ! cmp -s <(stat -c %s "${expected[@]}") <(stat -c %s "${actual[@]}"); then
+    for d in "${!expected[@]}"; do
+      cmp "${expected[$d]}" "${actual[$d]}" || fail "${actual[$d]} is not the header and beangen's text"
+    done
+  fi
+}
+
+case $check in
+  cases)
+    # Each row: a description's file name, its content (printf format), and
+    # its diagnostic, or - for a class.
+    names=() contents=() diagnostics=()
+    row() { names+=("$1"); contents+=("$2"); diagnostics+=("$3"); }
+    types="(types: int, String, TextField, StringItem)"
+    row Person.txt 'Person\nint age\nString name\n' -
+    row empty.txt '' "d/empty.txt:1:1: error: empty description: no class name"
+    row blank.txt '\n\n  ' "d/blank.txt:3:3: error: empty description: no class name"
+    row alone.txt '  Alone\n' "d/alone.txt:1:3: error: class 'Alone' has no fields"
+    row badtype.txt 'Order\nint id\n\nBool paid\n' "d/badtype.txt:4:1: error: invalid type 'Bool' $types"
+    row noname.txt 'Pair int a\n\tString' "d/noname.txt:2:2: error: type 'String' has no field name after it"
+    row keyword.txt 'class int a' "d/keyword.txt:1:1: error: class name 'class' is a Java keyword"
+    row digit.txt ' 3x int a' "d/digit.txt:1:2: error: class name '3x' is not a Java name"
+    row device.txt 'Con int a' "d/device.txt:1:1: error: class name 'Con' is a device name on Windows"
+    row escape.txt 'Esc \033[31mred x' "d/escape.txt:1:5: error: invalid type '\\x1b[31mred' $types"
+    row long.txt "L $(printf 'q%.0s' $(seq 100)) a" \
+      "d/long.txt:1:3: error: invalid type '$(printf 'q%.0s' $(seq 64))...' $types"
+    row 'my desc.txt' 'Spaces int a' -
+    row '$(id>pwn).txt' 'Dollar int a' -
+    row '`touch pwned`.txt' 'Backticks int a' -
+    row ';semi;.txt' 'Semicolons int a' -
+    row -dash.txt 'Dash int a' -
+    row $'caf\303\251.txt' 'Cafe int a' -
+    row 'bad $(id).txt' 'Hostile wrong a' "d/bad \$(id).txt:1:9: error: invalid type 'wrong' $types"
+    if [ -z "$windows" ]; then
+      # Names that Windows does not allow.
+      row "quote'\"s.txt" 'Quotes int a' -
+      row 'a|b.txt' 'Pipes int a' -
+      row $'new\nline.txt' 'Line int' "d/new\\x0aline.txt:1:6: error: type 'int' has no field name after it"
+    fi
+    row twice1.txt 'Twice int a' -
+    row twice2.txt 'Twice String b' -
+    row case1.txt 'Mixed int a' -
+    row case2.txt 'MIXED int a' -
+    mkdir d d/folder.txt
+    files=() goods=()
+    for i in "${!names[@]}"; do
+      printf "${contents[$i]}" > "d/${names[$i]}"
+      files+=("d/${names[$i]}")
+      case ${names[$i]} in twice*|case*) continue ;; esac
+      if [ "${diagnostics[$i]}" = - ]; then goods+=("d/${names[$i]}"); fi
+    done
+    files+=(d/missing.txt d/folder.txt)
+    # The diagnostics of each description in order; then those of the
+    # classes that share a file, once all are read.
+    { for diagnostic in "${diagnostics[@]}"; do
+        [ "$diagnostic" = - ] || printf '%s\n' "$diagnostic"
+      done
+      echo "d/missing.txt: error: cannot read: No such file or directory"
+      echo "d/folder.txt: error: cannot read: Is a directory"
+      echo "d/twice2.txt:1:1: error: class 'Twice' is described twice: here and in d/twice1.txt"
+      echo "d/twice1.txt:1:1: note: the other description of class 'Twice'"
+      echo "d/case2.txt:1:1: error: class 'MIXED' and class 'Mixed' in d/case1.txt would share one file where case is not told apart (Windows, macOS)"
+      echo "d/case1.txt:1:1: note: the other description of class 'Mixed'"
+    } > expected_err
+    run_build -d gen "${settings[@]}" -- "${files[@]}" > out 2> err; status=$?
+    [ "$status" = 1 ] || fail "exit status $status, expected 1"
+    [ ! -s out ] || fail "standard output: $(cat out)"
+    tr -d '\r' < err > err.lf
+    diff expected_err err.lf || fail "the diagnostics differ (< expected, > printed)"
+    echo "$(wc -l < err.lf) diagnostics, as expected"
+    matches gen "${goods[@]}"
+    [ ! -e pwned ] && [ ! -e pwn ] || fail "a file name ran as a command"
+    echo "${#goods[@]} classes, each the header and beangen's text; hostile names are only names"
+    ;;
+
+  constructor)
+    printf 'Form\nint count\nTextField name\nString title\nStringItem label\n' > Form.txt
+    printf 'Plain int a String b' > Plain.txt
+    run_build -d gen --item-constructor -- Form.txt Plain.txt || fail "exit status $?"
+    printf '%s' 'public class Form {
+	private int count;
+	private TextField name;
+	private String title;
+	private StringItem label;
+
+	public Form () { }
+	public Form (TextField name, StringItem label) { this.name = name; this.label = label; }
+
+	public void setCount (int i) { this.count = i; }
+	public void setName (String T) { this.name.setString(T); }
+	public void setTitle (String S) { this.title = S; }
+	public void setLabel (String S) { this.label.setText(S); }
+
+	public int getCount () { return this.count; }	public String getName () { return this.name.getString(); }	public String getTitle () { return this.title; }	public String getLabel () { return this.label.getText(); }
+}' > expected
+    cmp expected gen/Form.java || { diff expected gen/Form.java; fail "Form.java"; }
+    beangen_says Plain.txt | cmp - gen/Plain.java || fail "a class without items changed"
+    echo "the constructors, byte for byte; a class without items as beangen writes it"
+    ;;
+
+  unchanged)
+    descriptions 30 d
+    run_build -d gen "${settings[@]}" -- d/*.txt || fail "the first run"
+    stamps gen > stamps.1
+    sleep 1.1
+    run_build -d gen "${settings[@]}" -- d/*.txt || fail "the second run"
+    stamps gen > stamps.2
+    diff stamps.1 stamps.2 || fail "a run with nothing changed touched files"
+    echo "a second run touches nothing"
+    # An older program's class and a damaged one are written again; the
+    # others stay as they are.
+    printf 'public class Bean3 {}' > gen/org/example/app/Bean3.java
+    truncate -s 50 gen/org/example/app/Bean7.java
+    stamps gen > stamps.3
+    run_build -d gen "${settings[@]}" -- d/*.txt || fail "the run after damage"
+    matches gen d/*.txt
+    stamps gen > stamps.4
+    changed=$(diff stamps.3 stamps.4 | grep '^>' | awk '{ print $2 }' | sort | tr '\n' ' ')
+    [ "$changed" = "./org/example/app/Bean3.java ./org/example/app/Bean7.java " ] ||
+      fail "written again: $changed"
+    echo "written again: only the two classes with other bytes"
+    # Another header makes every class again.
+    run_build -d gen --package org.example.app -- d/*.txt || fail "the run without imports"
+    header=$'package org.example.app;\n\n' matches gen d/*.txt
+    echo "a new header rewrites every class"
+    ;;
+
+  stale)
+    descriptions 4 d
+    run_build -d gen "${settings[@]}" -- d/*.txt || fail "the first run"
+    mkdir -p gen/org/example/app/notes
+    echo mine > gen/org/example/app/Foreign.java
+    echo mine > gen/notes.txt
+    echo mine > gen/org/example/app/notes/Keep.java
+    printf '# beangen-build: the classes it wrote in this folder\n../../outside.java\norg/example/app/Foreign.java.bak\n' >> gen/.beangen-build.list
+    echo outside > "$work/outside.java"
+    rm d/Bean1.txt
+    sed -i '1s/.*/Renamed/' d/Bean2.txt
+    run_build -d gen "${settings[@]}" -- d/*.txt || fail "the run after the changes"
+    [ ! -e gen/org/example/app/Bean1.java ] || fail "the class of a removed description stayed"
+    [ ! -e gen/org/example/app/Bean2.java ] || fail "the old class of a renamed one stayed"
+    expect_class gen/org/example/app/Renamed.java d/Bean2.txt
+    for f in gen/org/example/app/Foreign.java gen/notes.txt gen/org/example/app/notes/Keep.java \
+             "$work/outside.java"; do
+      [ -f "$f" ] || fail "$f, not written by beangen-build, is gone"
+    done
+    # With every description gone, every class goes, and only those.
+    run_build -d gen "${settings[@]}" -- || fail "the run without descriptions"
+    [ -z "$(find gen -name 'Bean*.java' -o -name Renamed.java)" ] || fail "classes stayed"
+    [ -f gen/org/example/app/Foreign.java ] || fail "the foreign class went"
+    echo "removed and renamed descriptions leave no class; foreign files are left alone"
+    ;;
+
+  kill)
+    skip_on_windows "a Windows process under Wine is not the process that SIGKILL reaches"
+    descriptions 150 d
+    # A class of some megabytes, so that some kills land inside a write.
+    { echo Huge; for i in $(seq 60000); do echo "TextField a_rather_long_field_name_$i"; done; } > d/Huge.txt
+    kills=0
+    for delay in 0.001 0.003 0.006 0.01 0.02 0.03 0.05 0.08 0.12 0.2; do
+      # Each round starts from other settings, so that every class changes.
+      if [ $((kills % 2)) = 0 ]; then extra=(--import java.util.List); else extra=(); fi
+      run_build -d gen --package org.example.app "${extra[@]}" -- d/*.txt &
+      pid=$!
+      sleep "$delay"
+      kill -9 "$pid" 2> /dev/null && kills=$((kills + 1))
+      wait "$pid" 2> /dev/null
+      # Whatever it left, the next complete run makes exactly the classes.
+      rm -f d/Bean$((kills + 10)).txt
+      run_build -d gen "${settings[@]}" -- d/*.txt || fail "the clean run after a kill"
+      matches gen d/*.txt
+      [ -z "$(find gen -name '*.beangen-tmp')" ] || fail "temporary files stayed"
+    done
+    [ "$kills" -ge 5 ] || fail "only $kills of the runs were killed before they ended"
+    echo "$kills runs killed with SIGKILL; each clean run after made exactly the classes, no temporary file"
+    ;;
+
+  together)
+    descriptions 100 d
+    rounds=6
+    for ((round = 0; round < rounds; round++)); do
+      run_build -d gen --package org.example.app -- d/*.txt 2> err.1 &
+      first=$!
+      run_build -d gen "${settings[@]}" -- d/*.txt 2> err.2 &
+      second=$!
+      wait "$first" || { cat err.1; fail "a run at once with another failed"; }
+      wait "$second" || { cat err.2; fail "a run at once with another failed"; }
+      # Each class whole, with one header or the other, all with the same.
+      one=$'package org.example.app;\n\n'
+      first_class=gen/org/example/app/Bean0.java
+      if head -n 2 "$first_class" | grep -q '^import'; then h=$header; else h=$one; fi
+      header=$h matches gen d/*.txt
+      header=$'package org.example.app;\nimport javax.microedition.lcdui.*;\n\n'
+    done
+    echo "$rounds times two runs at once: each time every class whole, from one run"
+    ;;
+
+  full)
+    skip_on_windows "no ulimit -f for a Windows program"
+    skip_under_emulator "the emulator writes files of its own under the limit"
+    descriptions 5 d
+    { echo Huge; for i in $(seq 30000); do echo "TextField field_$i"; done; } > d/Huge.txt
+    run_build -d gen "${settings[@]}" -- d/*.txt || fail "the first run"
+    matches gen d/*.txt
+    # Every class again, under a limit that the huge one passes.
+    ( ulimit -f 256; run_build -d gen --package org.example.app -- d/*.txt ) > out 2> err
+    status=$?
+    [ "$status" = 1 ] || fail "exit status $status, expected 1"
+    grep -qx "gen/org/example/app/Huge.java: error: cannot write: File too large" err ||
+      { cat err; fail "no diagnostic naming Huge.java"; }
+    [ "$(wc -l < err)" = 1 ] || { cat err; fail "more than the one diagnostic"; }
+    [ ! -e gen/org/example/app/Huge.java ] || fail "a part of Huge.java, or the old one, stayed"
+    [ -z "$(find gen -name '*.beangen-tmp')" ] || fail "temporary files stayed"
+    for d in d/Bean*.txt; do
+      header=$'package org.example.app;\n\n' expect_class "gen/org/example/app/$(class_of "$d").java" "$d"
+    done
+    echo "past the file size limit: $(cat err)"
+    run_build -d gen "${settings[@]}" -- d/*.txt || fail "the run after the limit"
+    matches gen d/*.txt
+    echo "the next run without the limit made every class"
+    ;;
+
+  list)
+    mkdir -p src/sub src/.hidden
+    printf 'Person int a' > src/Person.txt
+    printf 'Zeta int a' > src/sub/Zeta.txt
+    printf 'Alpha int a' > src/sub/Alpha.txt
+    printf 'not a description' > src/README.md
+    run_build -d gen --package org.x --list --source-dir src/ > out 2> err || fail "--list"
+    [ "$(tr -d '\r' < out)" = "$(printf 'org/x/Person.java\norg/x/Alpha.java\norg/x/Zeta.java')" ] ||
+      { cat out; fail "--list printed another list"; }
+    [ ! -e gen ] || fail "--list wrote the output folder"
+    run_build -d gen --source-dir src || fail "--source-dir"
+    [ "$(tree gen | tr '\n' ' ')" = "./.beangen-build.list ./Alpha.java ./Person.java ./Zeta.java " ] ||
+      fail "--source-dir made $(tree gen)"
+    # Usage errors: exit status 2 and nothing written.
+    for args in "--package 3x" "--import a.b-c" "--package org.x.class" "--bogus" "-d"; do
+      read -r -a argv <<< "$args"
+      run_build -d usage src/Person.txt "${argv[@]}" > out 2> err; status=$?
+      [ "$status" = 2 ] || fail "$args: exit status $status, expected 2"
+      [ ! -e usage ] || fail "$args: wrote the output folder"
+      head -n 1 err | tr -d '\r'
+    done
+    run_build src/Person.txt > out 2> err; status=$?
+    [ "$status" = 2 ] || fail "no -d: exit status $status"
+    run_build -d gen --source-dir nowhere > out 2> err; status=$?
+    [ "$status" = 1 ] || fail "a missing source folder: exit status $status"
+    grep -q '^nowhere: error: cannot read the folder' err || { cat err; fail "no diagnostic"; }
+    [ -f gen/Person.java ] || fail "a missing source folder removed the classes"
+    run_build --version | grep -q '^beangen-build [0-9]' || fail "--version"
+    run_build --help | grep -q '^usage: beangen-build' || fail "--help"
+    echo "--list, --source-dir and usage errors as expected"
+    ;;
+
+  windows)
+    [ -n "$windows" ] || skip "for the Windows build"
+    mkdir -p "my project/src"
+    printf 'Person int a' > "my project/src/Person.txt"
+    run_build -d 'my project\gen\out' --package org.x -- 'my project\src\Person.txt' ||
+      fail "backslashes and spaces"
+    printf 'package org.x;\n\n' > expected
+    beangen_says "my project/src/Person.txt" >> expected
+    cmp expected "my project/gen/out/org/x/Person.java" || fail "the class under Wine"
+    echo "backslashes and spaces: the class in place, with line feeds"
+    ;;
+
+  *) echo "unknown check: $check"; exit 2 ;;
+esac
