@@ -6,34 +6,42 @@
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-# The manual, with the version of this build.
-configure_file(${PROJECT_SOURCE_DIR}/man/beangen.1.in ${PROJECT_BINARY_DIR}/beangen.1 @ONLY)
+# The manuals, with the version of this build.
+set(beangen_manuals beangen beangen-build)
+foreach(manual IN LISTS beangen_manuals)
+  configure_file(${PROJECT_SOURCE_DIR}/man/${manual}.1.in ${PROJECT_BINARY_DIR}/${manual}.1 @ONLY)
+endforeach()
 
 if(WIN32)
-  # The zip, and an install, hold one flat folder: the program, the README,
-  # the license and the manual as plain text (Windows has no man).
-  install(TARGETS beangen EXPORT beangenTargets RUNTIME DESTINATION .)
+  # The zip, and an install, hold one flat folder: the programs, the README,
+  # the license and the manuals as plain text (Windows has no man).
+  install(TARGETS beangen beangen-build EXPORT beangenTargets RUNTIME DESTINATION .)
   install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
   find_program(BEANGEN_GROFF groff)
   if(BEANGEN_GROFF)
-    add_custom_command(
-      OUTPUT ${PROJECT_BINARY_DIR}/beangen.txt
-      COMMAND ${BEANGEN_GROFF} -man -Tascii -P-c -P-b -P-u ${PROJECT_BINARY_DIR}/beangen.1
-              > ${PROJECT_BINARY_DIR}/beangen.txt
-      DEPENDS ${PROJECT_BINARY_DIR}/beangen.1
-      COMMENT "Rendering the manual as plain text")
-    add_custom_target(beangen_manual_text ALL DEPENDS ${PROJECT_BINARY_DIR}/beangen.txt)
-    install(FILES ${PROJECT_BINARY_DIR}/beangen.txt DESTINATION .)
+    set(texts)
+    foreach(manual IN LISTS beangen_manuals)
+      add_custom_command(
+        OUTPUT ${PROJECT_BINARY_DIR}/${manual}.txt
+        COMMAND ${BEANGEN_GROFF} -man -Tascii -P-c -P-b -P-u ${PROJECT_BINARY_DIR}/${manual}.1
+                > ${PROJECT_BINARY_DIR}/${manual}.txt
+        DEPENDS ${PROJECT_BINARY_DIR}/${manual}.1
+        COMMENT "Rendering the manual of ${manual} as plain text")
+      list(APPEND texts ${PROJECT_BINARY_DIR}/${manual}.txt)
+    endforeach()
+    add_custom_target(beangen_manual_text ALL DEPENDS ${texts})
+    install(FILES ${texts} DESTINATION .)
   else()
-    message(STATUS "groff not found: the zip will not hold beangen.txt")
+    message(STATUS "groff not found: the zip will not hold the manuals as text")
   endif()
 else()
-  install(TARGETS beangen EXPORT beangenTargets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  # The manual and the Debian changelog compressed as Debian wants them:
+  install(TARGETS beangen beangen-build EXPORT beangenTargets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # The manuals and the Debian changelog compressed as Debian wants them:
   # gzip -9n, with no name or time inside.
   find_program(BEANGEN_GZIP gzip REQUIRED)
   set(gzipped)
   foreach(pair "beangen.1|${PROJECT_BINARY_DIR}/beangen.1"
+               "beangen-build.1|${PROJECT_BINARY_DIR}/beangen-build.1"
                "changelog.Debian|${PROJECT_SOURCE_DIR}/packaging/changelog")
     string(REPLACE "|" ";" pair "${pair}")
     list(GET pair 0 name)
@@ -45,7 +53,8 @@ else()
     list(APPEND gzipped ${PROJECT_BINARY_DIR}/${name}.gz)
   endforeach()
   add_custom_target(beangen_gzipped_docs ALL DEPENDS ${gzipped})
-  install(FILES ${PROJECT_BINARY_DIR}/beangen.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${PROJECT_BINARY_DIR}/beangen.1.gz ${PROJECT_BINARY_DIR}/beangen-build.1.gz
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
   # Only the Debian package holds these (see cpack_options.cmake.in).
   install(FILES ${PROJECT_BINARY_DIR}/changelog.Debian.gz DESTINATION ${CMAKE_INSTALL_DOCDIR}
@@ -53,10 +62,12 @@ else()
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides
           DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME beangen
           COMPONENT debian EXCLUDE_FROM_ALL)
-  # The compiler's signature in the binary, which strip leaves, is no use.
+  # The compiler's signature in the binaries, which strip leaves, is no use.
   if(CMAKE_OBJCOPY AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
-    add_custom_command(TARGET beangen POST_BUILD
-                       COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment $<TARGET_FILE:beangen>)
+    foreach(program beangen beangen-build)
+      add_custom_command(TARGET ${program} POST_BUILD
+                         COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment $<TARGET_FILE:${program}>)
+    endforeach()
   endif()
 endif()
 
@@ -76,7 +87,6 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/beangenConfigVersion.cmak
 install(FILES ${PROJECT_BINARY_DIR}/install/beangenConfig.cmake
               ${PROJECT_BINARY_DIR}/beangenConfigVersion.cmake
               ${PROJECT_SOURCE_DIR}/cmake/BeangenGenerateJava.cmake
-              ${PROJECT_SOURCE_DIR}/cmake/beangen_generate.cmake
         DESTINATION ${BEANGEN_CMAKE_DIR})
 export(EXPORT beangenTargets NAMESPACE beangen:: FILE ${PROJECT_BINARY_DIR}/beangenTargets.cmake)
 file(WRITE ${PROJECT_BINARY_DIR}/beangenConfig.cmake
@@ -95,7 +105,9 @@ then pairs of a field type and a field name, and prints a Java class with a
 private field, a setter and a getter for each pair. The field types are int,
 String, and the MIDP user-interface items TextField and StringItem, whose
 accessors take and return a String. It is meant for consoles, pipelines and
-build scripts, and for Java ME projects in particular.")
+build scripts, and for Java ME projects in particular. beangen-build writes
+the classes of a project's descriptions into a build's output folder, with
+a package and imports, and keeps them up to date.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_STRIP_FILES ON)

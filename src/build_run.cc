@@ -19,6 +19,8 @@ namespace {
 
 constexpr int kFailed = 1;
 constexpr int kUsageError = 2;
+// The longest class name a class file holds: 65535 bytes.
+constexpr size_t kLongestClassName = 65535;
 
 // What every class gets from the settings.
 struct Settings {
@@ -124,12 +126,27 @@ void reportAtClassName(const std::string& file, std::string_view severity,
                        const std::string& message, Diagnostics& diagnostics) {
   uint64_t offset;
   Location location;
-  if (firstTokenOffset(file, &offset) == 0 &&
-      locate(file, offset, &location) == 0) {
+  if (firstToken(file, &offset) == 0 && locate(file, offset, &location) == 0) {
     diagnostics.at(file, location, severity, message);
   } else {
     diagnostics.about(file, message);
   }
+}
+
+// Returns whether `name`, the class name of `file`, may name a class file;
+// else reports why not.
+bool namesAClass(const std::string& file, std::string_view name,
+                 Diagnostics& diagnostics) {
+  NameFault fault = checkClassName(name);
+  if (fault == NameFault::kNone && name.size() <= kLongestClassName) {
+    return true;
+  }
+  std::string_view why = fault != NameFault::kNone ? describeNameFault(fault)
+                                                   : "too long for a class";
+  reportAtClassName(file, "error",
+                    "class name '" + quoted(name) + "' is " + std::string(why),
+                    diagnostics);
+  return false;
 }
 
 // Makes the class of the description `file` in memory, with its header and
@@ -163,13 +180,7 @@ Made make(const std::string& file, const Settings& settings,
   }
   const ClassDescription& description = read.description;
   std::string_view name = description.text(description.className);
-  if (NameFault fault = checkClassName(name); fault != NameFault::kNone) {
-    reportAtClassName(file, "error",
-                      "class name '" + quoted(name) + "' is " +
-                          std::string(describeNameFault(fault)),
-                      diagnostics);
-    return made;
-  }
+  if (!namesAClass(file, name, diagnostics)) return made;
   Output out(made.bytes, (64 << 10) - Output::kSlack);
   if (out.allocated()) {
     out << settings.header;
@@ -184,6 +195,31 @@ Made make(const std::string& file, const Settings& settings,
     return made;
   }
   made.name = std::string(name);
+  made.path = settings.packageFolder + made.name + ".java";
+  made.ok = true;
+  return made;
+}
+
+// Names the class of the description `file` by its first token alone, as
+// --list does, without reading further. Reports what keeps it from naming
+// one.
+Made name(const std::string& file, const Settings& settings,
+          Diagnostics& diagnostics) {
+  Made made;
+  uint64_t offset;
+  std::string token;
+  if (int error = firstToken(file, &offset, &token, kLongestClassName + 1)) {
+    diagnostics.about(
+        file, std::string("cannot read: ") + platform::errorText(error));
+    return made;
+  }
+  if (token.empty()) {
+    reportFault(file, ReadFault{ReadFault::Kind::kNoClassName, offset, 0, 0},
+                diagnostics);
+    return made;
+  }
+  if (!namesAClass(file, token, diagnostics)) return made;
+  made.name = token;
   made.path = settings.packageFolder + made.name + ".java";
   made.ok = true;
   return made;
@@ -335,7 +371,8 @@ int runBeangenBuild(const std::vector<std::string>& arguments,
   std::vector<Made> made;
   made.reserve(files.size());
   for (const std::string& file : files) {
-    made.push_back(make(file, settings, diagnostics));
+    made.push_back(listing ? name(file, settings, diagnostics)
+                           : make(file, settings, diagnostics));
   }
   failSharedFiles(files, made, diagnostics);
   int status = 0;

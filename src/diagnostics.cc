@@ -73,12 +73,22 @@ int locate(const std::string& path, uint64_t offset, Location* location,
   });
 }
 
-int firstTokenOffset(const std::string& path, uint64_t* offset) {
+int firstToken(const std::string& path, uint64_t* offset, std::string* token,
+               size_t most) {
   *offset = 0;
+  if (token != nullptr) token->clear();
+  bool in_token = false;
   return readPieces(path, [&](std::string_view piece) {
     for (char c : piece) {
-      if (!isWhitespace(c)) return false;
-      ++*offset;
+      if (!in_token && isWhitespace(c)) {
+        ++*offset;
+        continue;
+      }
+      in_token = true;
+      if (token == nullptr || isWhitespace(c) || token->size() >= most) {
+        return false;
+      }
+      *token += c;
     }
     return true;
   });

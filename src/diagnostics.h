@@ -24,8 +24,10 @@ int locate(const std::string& path, uint64_t offset, Location* location,
            std::string* text = nullptr, size_t most = 0);
 
 // Puts the offset of the first byte of `path` that is not whitespace in
-// `*offset`, or the file's size. Returns 0 or an errno.
-int firstTokenOffset(const std::string& path, uint64_t* offset);
+// `*offset`, or the file's size, and the first token, up to `most` bytes,
+// in `*token` when it is given. Returns 0 or an errno.
+int firstToken(const std::string& path, uint64_t* offset,
+               std::string* token = nullptr, size_t most = 0);
 
 // Returns `bytes` as a message shows them between quotes: printable ASCII
 // as it is, any other byte as \xNN, and at most kQuotedBytes of them, then

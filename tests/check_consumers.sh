@@ -3,17 +3,18 @@
 # the CMake example through the package of a staged install, the Make, Ant,
 # Gradle or Maven example (Maven with the plugin built from this tree, only
 # where BEANGEN_MAVEN_ARGS is set: the arguments, maybe none, with which mvn
-# can build here, such as -o and a local repository). Each must build and run; write the generated class
-# under its package's folders, after the header, byte for byte; build a
-# second time without generating anything; after a change to a description
-# generate only its class (Gradle: the task runs again); drop the class of a description that
-# names another class now or is gone, from the sources and the compiled
-# classes; and stop on a description with an invalid type, naming it, with
-# beangen's message and no .java file for it. Exits 77 (skipped) where a
-# tool is missing.
-#   check_consumers.sh cmake|make|ant|gradle|maven BINARY CMAKE BUILD_DIR
+# can build here, such as -o and a local repository). Each must build and
+# run; write the generated class under its package's folders, after the
+# header, byte for byte; build a second time without writing a class; after
+# a change to a description write only its class; drop the class of a
+# description that names another class now or is gone, from the sources and
+# the compiled classes; take a description whose file name holds quotes,
+# spaces and $(...) as a name and nothing more; and stop on a description
+# with an invalid type, naming it, with the diagnostic and no .java file for
+# it. Exits 77 (skipped) where a tool is missing.
+#   check_consumers.sh cmake|make|ant|gradle|maven BEANGEN BEANGEN_BUILD CMAKE BUILD_DIR
 set -u
-tool=$1 bin=$2 cmake=$3 build=$4
+tool=$1 bin=$2 build_bin=$3 cmake=$4 build=$5
 here=$(cd "$(dirname "$0")" && pwd)
 examples=$here/../examples
 . "$here/harness.sh"
@@ -35,13 +36,14 @@ if [ "$tool" = maven ]; then
 fi
 work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
-# The program the builds run: under an emulator, one that runs beangen
-# under it, as the build tools run one program.
-program=$bin
+# The programs the builds run: under an emulator, ones that run beangen and
+# beangen-build under it, as the build tools run one program.
+program=$bin build_program=$build_bin
 if [ -n "${BEANGEN_EMULATOR:-}" ]; then
   printf '#!/bin/sh\nexec %s %s "$@"\n' "$BEANGEN_EMULATOR" "$bin" > "$work/beangen"
-  chmod +x "$work/beangen"
-  program=$work/beangen
+  printf '#!/bin/sh\nexec %s %s "$@"\n' "$BEANGEN_EMULATOR" "$build_bin" > "$work/beangen-build"
+  chmod +x "$work/beangen" "$work/beangen-build"
+  program=$work/beangen build_program=$work/beangen-build
 fi
 
 # The examples as they stand in the source tree: app, midp and the tool's.
@@ -68,8 +70,8 @@ build() {
     cmake)
       "$cmake" -S "$project/cmake" -B "$work/build" -DCMAKE_PREFIX_PATH="$work/prefix" \
         > "$1" 2>&1 && "$cmake" --build "$work/build" >> "$1" 2>&1 ;;
-    make) make -C "$project/make" BEANGEN="$program" > "$1" 2>&1 ;;
-    ant) (cd "$project/ant" && ant -Dbeangen="$program" compile) > "$1" 2>&1 ;;
+    make) make -C "$project/make" BEANGEN_BUILD="$build_program" > "$1" 2>&1 ;;
+    ant) (cd "$project/ant" && ant -Dbeangen-build="$build_program" compile) > "$1" 2>&1 ;;
     gradle)
       gradle --offline --no-daemon --console=plain -p "$project/gradle" -Pbeangen="$program" \
         classes > "$1" 2>&1 ;;
@@ -86,12 +88,15 @@ run_app() {
     maven) java -jar "$project/maven/app/target/beangen-example-app-1.0.jar" ;;
   esac
 }
-# What the build printed of generating classes.
+# What the build printed of generating classes, where it says so.
 generating() {
-  grep -E 'Generating [^ ]+\.java from|beangen <|^:generateBeans|Task :generateBeans|beangen: generated' "$1"
+  grep -E 'Generating Java classes|^:generateBeans|Task :generateBeans|beangen: generated' "$1"
 }
-# The modification times of the generated classes.
-times() { stat -c '%n %Y.%y' "$generated"/*.java 2> /dev/null | sort; }
+# The generated classes with their inodes and modification times: a class
+# written again has a new inode, or at least a new time.
+times() { stat -c '%n %i %Y.%y' "$generated"/*.java 2> /dev/null | sort; }
+# The generated classes with their inodes: what was written, not touched.
+inodes() { stat -c '%n %i' "$generated"/*.java 2> /dev/null | sort; }
 # compiled NAME: whether the build's compiled classes hold NAME.class.
 compiled() {
   if [ "$tool" = cmake ]; then
@@ -124,63 +129,66 @@ times > "$work/times.1"
 
 build "$work/second.log" || { cat "$work/second.log"; fail "the second build"; }
 times > "$work/times.2"
-cmp -s "$work/times.1" "$work/times.2" || fail "the second build generated again"
+cmp -s "$work/times.1" "$work/times.2" || fail "the second build wrote a class"
 if [ "$tool" = gradle ]; then
   grep -q ':generateBeans UP-TO-DATE' "$work/second.log" || {
     cat "$work/second.log"; fail "generateBeans is not UP-TO-DATE"; }
   grep ':generateBeans' "$work/second.log"
-elif generating "$work/second.log"; then
+elif [ "$tool" = cmake ] && generating "$work/second.log"; then
   fail "the second build generated"
 fi
-echo "second build: nothing generated"
+echo "second build: no class written"
 
-# A line end more changes Person.txt but not its class. (Ant and make judge
-# by modification times, which some file systems keep to the second.)
+# A field more changes Person.java and no other class. (Gradle and Maven
+# judge by modification times, which some file systems keep to the second.)
 sleep 1
-echo >> "$app/Person.txt"
-build "$work/third.log" || { cat "$work/third.log"; fail "the build after a touch"; }
+echo "int height" >> "$app/Person.txt"
+build "$work/third.log" || { cat "$work/third.log"; fail "the build after a change"; }
 generating "$work/third.log" || true
 if [ "$tool" != gradle ]; then
-  times > "$work/times.3"
-  changed=$(diff "$work/times.2" "$work/times.3" | grep '^>' | awk '{ print $2 }' |
+  changed=$(diff <(cut -d' ' -f1,2 "$work/times.2") <(inodes) | grep '^>' | awk '{ print $2 }' |
             xargs -n1 basename)
-  [ "$changed" = Person.java ] || fail "after changing Person.txt, generated: ${changed:-nothing}"
-  echo "after changing Person.txt: only Person.java generated"
+  [ "$changed" = Person.java ] || fail "after changing Person.txt, written: ${changed:-nothing}"
+  echo "after changing Person.txt: only Person.java written"
 fi
 
 # A class that is renamed, then one whose description is gone, leave nothing
-# behind. Make and Ant name a class after its description's file; the others
-# after its first token.
+# behind.
 printf 'Gadget int size\n' > "$app/Gadget.txt"
 build "$work/gadget.log" || { cat "$work/gadget.log"; fail "the build with Gadget.txt"; }
 [ -f "$generated/Gadget.java" ] && compiled Gadget || fail "no Gadget class"
-case $tool in
-  make|ant)
-    sleep 1
-    printf 'Widget int size\n' > "$app/Gadget.txt"
-    if build "$work/misnamed.log"; then fail "Gadget.txt describing Widget built"; fi
-    grep -E 'Gadget|Widget' "$work/misnamed.log" | grep -v '^\s*\[' | head -3
-    [ ! -e "$generated/Gadget.java" ] || fail "Gadget.java stayed after Gadget.txt changed class"
-    mv "$app/Gadget.txt" "$app/Widget.txt" ;;
-  *) sleep 1; printf 'Widget int size\n' > "$app/Gadget.txt" ;;
-esac
+sleep 1
+printf 'Widget int size\n' > "$app/Gadget.txt"
 build "$work/widget.log" || { cat "$work/widget.log"; fail "the build with Widget"; }
 [ -f "$generated/Widget.java" ] && compiled Widget || fail "no Widget class"
 [ ! -e "$generated/Gadget.java" ] || fail "Gadget.java stayed after the class was renamed"
 if compiled Gadget; then fail "Gadget.class stayed after the class was renamed"; fi
-rm -f "$app/Widget.txt" "$app/Gadget.txt"
+rm -f "$app/Gadget.txt"
 build "$work/gone.log" || { cat "$work/gone.log"; fail "the build without Widget"; }
 [ ! -e "$generated/Widget.java" ] || fail "Widget.java stayed after its description went"
 if compiled Widget; then fail "Widget.class stayed after its description went"; fi
 [ "$(run_app)" = ok ] || fail "the application does not print ok after the renames"
 echo "a renamed class and a dropped description leave no class behind"
 
+# A hostile file name is only a name.
+hostile="\$(touch pwned) 'q' \"x\" \`touch pwned\`.txt"
+printf 'Hostile int size\n' > "$app/$hostile"
+build "$work/hostile.log" || { cat "$work/hostile.log"; fail "the build with $hostile"; }
+[ -f "$generated/Hostile.java" ] && compiled Hostile || fail "no Hostile class"
+[ -z "$(find "$work" "$PWD" -name pwned 2> /dev/null)" ] || fail "a file name ran as a command"
+rm -f "$app/$hostile"
+echo "a description named $hostile is only a name"
+
 printf 'Bad\nint count\nDouble ratio\n' > "$app/Bad.txt"
 if build "$work/bad.log"; then cat "$work/bad.log"; fail "a bad description built"; fi
 [ -n "${BEANGEN_SHOW_LOGS:-}" ] && cat "$work/bad.log"
-grep -q 'Invalid type: Double' "$work/bad.log" || { cat "$work/bad.log"; fail "no beangen message"; }
+case $tool in
+  gradle|maven) diagnostic='Invalid type: Double' ;;
+  *) diagnostic="Bad.txt:3:1: error: invalid type 'Double' (types: int, String, TextField, StringItem)" ;;
+esac
+grep -qF "$diagnostic" "$work/bad.log" || { cat "$work/bad.log"; fail "no diagnostic: $diagnostic"; }
 grep -q "Bad.txt" "$work/bad.log" || { cat "$work/bad.log"; fail "the message does not name Bad.txt"; }
-grep -m 3 -E 'Bad.txt|Invalid type|Error. Usage' "$work/bad.log"
+grep -m 3 -E 'Bad.txt|Invalid type|invalid type|Error. Usage' "$work/bad.log"
 leftovers=$(find "$project" "$work/build" -name 'Bad.java*' 2> /dev/null)
 [ -z "$leftovers" ] || fail "left behind: $leftovers"
 echo "a bad description stops the build, naming it, and leaves no Bad.java"

@@ -37,13 +37,14 @@ members() {
 # them, as PREFIX/path.
 installed_files() {
   local p=$1
-  printf '%s\n' "$p/bin/beangen" "$p/share/cmake/beangen/beangenConfig.cmake" \
+  printf '%s\n' "$p/bin/beangen" "$p/bin/beangen-build" \
+    "$p/share/cmake/beangen/beangenConfig.cmake" \
     "$p/share/cmake/beangen/beangenConfigVersion.cmake" \
     "$p/share/cmake/beangen/beangenTargets.cmake" \
     "$p/share/cmake/beangen/beangenTargets-release.cmake" \
     "$p/share/cmake/beangen/BeangenGenerateJava.cmake" \
-    "$p/share/cmake/beangen/beangen_generate.cmake" \
-    "$p/share/doc/beangen/copyright" "$p/share/man/man1/beangen.1.gz"
+    "$p/share/doc/beangen/copyright" "$p/share/man/man1/beangen.1.gz" \
+    "$p/share/man/man1/beangen-build.1.gz"
 }
 installed_folders() {
   local p=$1
@@ -51,10 +52,14 @@ installed_folders() {
     "$p/share/doc/" "$p/share/doc/beangen/" "$p/share/man/" "$p/share/man/man1/"
 }
 
-# runs_example PROGRAM WHAT: the program prints the example class.
+# runs_example BIN WHAT: beangen in BIN prints the example class, and
+# beangen-build writes it.
 runs_example() {
-  "${run[@]}" "$1" < "$source/examples/Person.txt" > "$work/out" || fail "$2 fails"
-  cmp "$work/out" "$expected" || fail "$2 prints another class"
+  "${run[@]}" "$1/beangen" < "$source/examples/Person.txt" > "$work/out" || fail "$2 fail"
+  cmp "$work/out" "$expected" || fail "$2: beangen prints another class"
+  rm -rf "$work/gen"
+  "${run[@]}" "$1/beangen-build" -d "$work/gen" "$source/examples/Person.txt" || fail "$2 fail"
+  cmp "$work/gen/Person.java" "$expected" || fail "$2: beangen-build writes another class"
 }
 
 # check_deb DEB ARCHITECTURE: lintian, the control fields, the members, owners
@@ -80,17 +85,20 @@ check_deb() {
   # Owned by root; folders 0755, files 0644, the program 0755.
   awk '$2 != "root/root" { print "owner:", $0; bad = 1 }
        $6 ~ /\/$/ && $1 != "drwxr-xr-x" { print "mode:", $0; bad = 1 }
-       $6 == "./usr/bin/beangen" && $1 != "-rwxr-xr-x" { print "mode:", $0; bad = 1 }
-       $6 !~ /\/$/ && $6 != "./usr/bin/beangen" && $1 != "-rw-r--r--" { print "mode:", $0; bad = 1 }
+       $6 ~ /^\.\/usr\/bin\// && $1 != "-rwxr-xr-x" { print "mode:", $0; bad = 1 }
+       $6 !~ /\/$/ && $6 !~ /^\.\/usr\/bin\// && $1 != "-rw-r--r--" { print "mode:", $0; bad = 1 }
        END { exit bad }' "$work/contents" || fail "owners and modes"
 
   rm -rf "$work/deb"
   dpkg-deb -x "$deb" "$work/deb"
-  runs_example "$work/deb/usr/bin/beangen" "the packaged beangen"
-  if readelf -S "$work/deb/usr/bin/beangen" | grep -q '\.symtab'; then
-    fail "the packaged beangen is not stripped"
-  fi
-  for gz in usr/share/man/man1/beangen.1.gz usr/share/doc/beangen/changelog.Debian.gz; do
+  runs_example "$work/deb/usr/bin" "the packaged programs"
+  for program in beangen beangen-build; do
+    if readelf -S "$work/deb/usr/bin/$program" | grep -q '\.symtab'; then
+      fail "the packaged $program is not stripped"
+    fi
+  done
+  for gz in usr/share/man/man1/beangen.1.gz usr/share/man/man1/beangen-build.1.gz \
+           usr/share/doc/beangen/changelog.Debian.gz; do
     gzip -t "$work/deb/$gz" || fail "$gz is not gzip"
     # gzip -n: no name, and a time of 0, in the header.
     [ "$(od -An -tx1 -j3 -N5 "$work/deb/$gz" | tr -d ' ')" = 0000000000 ] ||
@@ -113,7 +121,7 @@ check_tarball() {
   members "$work/names" $(installed_folders "$top") $(installed_files "$top")
   rm -rf "${work:?}/$top"
   tar xzf "$tarball" -C "$work"
-  runs_example "$work/$top/bin/beangen" "the tarball's beangen"
+  runs_example "$work/$top/bin" "the tarball's programs"
 }
 
 # check_rpm RPM: rpmlint, the header, the files with their owners and modes
@@ -137,17 +145,18 @@ check_rpm() {
   rpm -qlvp "$rpm" | tee "$work/contents"
   awk '{ print $NF ($1 ~ /^d/ ? "/" : "") }' "$work/contents" > "$work/names"
   # Its own folders, not the system's.
-  members "$work/names" /usr/bin/beangen /usr/share/cmake/beangen/ /usr/share/doc/beangen/ \
+  members "$work/names" /usr/bin/beangen /usr/bin/beangen-build /usr/share/cmake/beangen/ \
+    /usr/share/doc/beangen/ \
     $(installed_files /usr | grep -v '^/usr/bin/')
   awk '$3 != "root" || $4 != "root" { print "owner:", $0; bad = 1 }
        $1 ~ /^d/ && $1 != "drwxr-xr-x" { print "mode:", $0; bad = 1 }
-       $NF == "/usr/bin/beangen" && $1 != "-rwxr-xr-x" { print "mode:", $0; bad = 1 }
-       $1 !~ /^d/ && $NF != "/usr/bin/beangen" && $1 != "-rw-r--r--" { print "mode:", $0; bad = 1 }
+       $NF ~ /^\/usr\/bin\// && $1 != "-rwxr-xr-x" { print "mode:", $0; bad = 1 }
+       $1 !~ /^d/ && $NF !~ /^\/usr\/bin\// && $1 != "-rw-r--r--" { print "mode:", $0; bad = 1 }
        END { exit bad }' "$work/contents" || fail "owners and modes"
 
   mkdir -p "$work/rpm"
   (cd "$work/rpm" && rpm2cpio "$rpm" | cpio -idm --quiet)
-  runs_example "$work/rpm/usr/bin/beangen" "the RPM's beangen"
+  runs_example "$work/rpm/usr/bin" "the RPM's programs"
 
   echo "== rpm --root SCRATCH -i --nodeps, then rpm -V --nodeps (its files; the C library is not in the scratch root)"
   mkdir -p "$work/root"
@@ -155,7 +164,7 @@ check_rpm() {
   rpm --root "$work/root" -i --nodeps "$rpm" 2> "$work/rpm-i.log" ||
     { cat "$work/rpm-i.log"; fail "the RPM does not install"; }
   rpm --root "$work/root" -V --nodeps beangen || fail "rpm -V finds the installed files changed"
-  runs_example "$work/root/usr/bin/beangen" "the installed beangen"
+  runs_example "$work/root/usr/bin" "the installed programs"
   rpm --root "$work/root" -e beangen || fail "the RPM does not uninstall"
   [ -z "$(find "$work/root/usr" -name '*beangen*' 2> /dev/null)" ] ||
     fail "uninstalling leaves files of beangen"
@@ -217,11 +226,12 @@ case $mode in
     unzip -l "$zip" | tee "$work/listing"
     unzip -Z1 "$zip" > "$work/names"
     p=beangen-${version}-win64
-    members "$work/names" "$p/beangen.exe" "$p/README.md" "$p/LICENSE" "$p/beangen.txt" \
+    members "$work/names" "$p/beangen.exe" "$p/beangen-build.exe" "$p/README.md" "$p/LICENSE" \
+      "$p/beangen.txt" "$p/beangen-build.txt" \
       "$p/share/" "$p/share/cmake/" "$p/share/cmake/beangen/" \
       "$p/share/cmake/beangen/beangenConfig.cmake" "$p/share/cmake/beangen/beangenConfigVersion.cmake" \
       "$p/share/cmake/beangen/beangenTargets.cmake" "$p/share/cmake/beangen/beangenTargets-release.cmake" \
-      "$p/share/cmake/beangen/BeangenGenerateJava.cmake" "$p/share/cmake/beangen/beangen_generate.cmake"
+      "$p/share/cmake/beangen/BeangenGenerateJava.cmake"
     unzip -q "$zip" -d "$work"
     grep -q "beangen $version" "$work/$p/beangen.txt" || fail "beangen.txt does not show $version"
     # The build's own way of running its programs, else plain Wine.
@@ -233,6 +243,10 @@ case $mode in
     perl -pe 's/\n/\r\n/g' "$expected" | cmp - "$work/out" ||
       fail "the zip's beangen.exe prints another class"
     echo "the zip's beangen.exe prints the class, in CR LF lines"
+    WINEDEBUG=-all "$emulator" "$work/$p/beangen-build.exe" -d "$work/gen" \
+      "$source/examples/Person.txt" || fail "the zip's beangen-build.exe fails"
+    cmp "$expected" "$work/gen/Person.java" || fail "the zip's beangen-build.exe writes another class"
+    echo "the zip's beangen-build.exe writes the class, in LF lines"
     ;;
   *)
     echo "usage: check_packages.sh linux|cross|windows BUILD_DIR" >&2
