@@ -5,7 +5,6 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <io.h>
-#include <shellapi.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -125,20 +124,38 @@ int openWith(const std::string& path, int flags, int* fd) {
 
 }  // namespace
 
-std::vector<std::string> arguments(int, char**) {
+std::vector<std::string> arguments(int argc, char** argv) {
   // The C runtime's narrow arguments are in the ANSI code page, which
-  // cannot hold every name: the wide command line holds them all.
+  // cannot hold every name: the wide command line holds them all. shell32
+  // splits it, loaded here and not imported, so that beangen, which never
+  // comes here, does not load it at every start.
+  using Split = LPWSTR*(WINAPI*)(LPCWSTR, int*);
+  HMODULE shell = LoadLibraryW(L"shell32.dll");
+  Split split = shell == nullptr
+                    ? nullptr
+                    : reinterpret_cast<Split>(reinterpret_cast<void*>(
+                          GetProcAddress(shell, "CommandLineToArgvW")));
   std::vector<std::string> result;
   int count = 0;
-  wchar_t** wide_arguments = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (wide_arguments == nullptr) return result;
+  wchar_t** wide_arguments =
+      split != nullptr ? split(GetCommandLineW(), &count) : nullptr;
+  if (wide_arguments == nullptr) {
+    return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+  }
   for (int i = 1; i < count; ++i) result.push_back(narrow(wide_arguments[i]));
   LocalFree(wide_arguments);
   return result;
 }
 
 int openToRead(const std::string& path, int* fd) {
-  return openWith(path, _O_RDONLY, fd);
+  int error = openWith(path, _O_RDONLY, fd);
+  // A folder cannot be opened on Windows: say so, as other systems do.
+  DWORD attributes = GetFileAttributesW(wide(path).c_str());
+  if (error == EACCES && attributes != INVALID_FILE_ATTRIBUTES &&
+      (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return EISDIR;
+  }
+  return error;
 }
 
 int createNew(const std::string& path, int* fd) {

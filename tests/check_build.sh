@@ -113,7 +113,7 @@ case $check in
     row long.txt "L $(printf 'q%.0s' $(seq 100)) a" \
       "d/long.txt:1:3: error: invalid type '$(printf 'q%.0s' $(seq 64))...' $types"
     row 'my desc.txt' 'Spaces int a' -
-    row '$(id>pwn).txt' 'Dollar int a' -
+    row '$(id).txt' 'Dollar int a' -
     row '`touch pwned`.txt' 'Backticks int a' -
     row ';semi;.txt' 'Semicolons int a' -
     row -dash.txt 'Dash int a' -
@@ -123,6 +123,7 @@ case $check in
       # Names that Windows does not allow.
       row "quote'\"s.txt" 'Quotes int a' -
       row 'a|b.txt' 'Pipes int a' -
+      row '$(id>pwn).txt' 'Redirect int a' -
       row $'new\nline.txt' 'Line int' "d/new\\x0aline.txt:1:6: error: type 'int' has no field name after it"
     fi
     row twice1.txt 'Twice int a' -
