@@ -85,7 +85,7 @@ check_deb() {
   # Owned by root; folders 0755, files 0644, the program 0755.
   awk '$2 != "root/root" { print "owner:", $0; bad = 1 }
        $6 ~ /\/$/ && $1 != "drwxr-xr-x" { print "mode:", $0; bad = 1 }
-       $6 ~ /^\.\/usr\/bin\// && $1 != "-rwxr-xr-x" { print "mode:", $0; bad = 1 }
+       $6 ~ /^\.\/usr\/bin\/[^\/]+$/ && $1 != "-rwxr-xr-x" { print "mode:", $0; bad = 1 }
        $6 !~ /\/$/ && $6 !~ /^\.\/usr\/bin\// && $1 != "-rw-r--r--" { print "mode:", $0; bad = 1 }
        END { exit bad }' "$work/contents" || fail "owners and modes"
 
@@ -150,7 +150,7 @@ check_rpm() {
     $(installed_files /usr | grep -v '^/usr/bin/')
   awk '$3 != "root" || $4 != "root" { print "owner:", $0; bad = 1 }
        $1 ~ /^d/ && $1 != "drwxr-xr-x" { print "mode:", $0; bad = 1 }
-       $NF ~ /^\/usr\/bin\// && $1 != "-rwxr-xr-x" { print "mode:", $0; bad = 1 }
+       $NF ~ /^\/usr\/bin\/[^\/]+$/ && $1 != "-rwxr-xr-x" { print "mode:", $0; bad = 1 }
        $1 !~ /^d/ && $NF !~ /^\/usr\/bin\// && $1 != "-rw-r--r--" { print "mode:", $0; bad = 1 }
        END { exit bad }' "$work/contents" || fail "owners and modes"
 

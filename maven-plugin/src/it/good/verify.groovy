@@ -1,5 +1,5 @@
-// The class is the header and beangen's text, byte for byte, under the
-// package's folders; the application built with it runs.
+// The class is the header, beangen's text and the item constructor, byte
+// for byte, under the package's folders; the application built with it runs.
 def generated = new File(basedir, 'target/generated-sources/beangen/org/example/shop/Order.java')
 assert generated.isFile()
 def expected = 'package org.example.shop;\nimport javax.microedition.lcdui.*;\n\n' +
@@ -8,6 +8,9 @@ def expected = 'package org.example.shop;\nimport javax.microedition.lcdui.*;\n\
     '\tprivate String customer;\n' +
     '\tprivate TextField address;\n' +
     '\tprivate StringItem status;\n' +
+    '\n' +
+    '\tpublic Order () { }\n' +
+    '\tpublic Order (TextField address, StringItem status) { this.address = address; this.status = status; }\n' +
     '\n' +
     '\tpublic void setNumber (int i) { this.number = i; }\n' +
     '\tpublic void setCustomer (String S) { this.customer = S; }\n' +

@@ -1,5 +1,7 @@
-// The second build found both classes up to date and generated none.
-def log = new File(basedir, 'build.log').getText('UTF-8')
-assert log.contains('beangen: 2 generated, 0 up to date')
-assert log.contains('beangen: 0 generated, 2 up to date')
+// Two builds in a row: the classes are whole, and the folder's record
+// lists exactly them.
+def generated = new File(basedir, 'target/generated-sources/beangen')
+def record = new File(generated, '.beangen-build.list').readLines().findAll { !it.startsWith('#') }
+assert record.sort() == ['org/example/rebuild/Alpha.java', 'org/example/rebuild/Beta.java']
+record.each { assert new File(generated, it).getText('UTF-8').endsWith('\n}') }
 return true

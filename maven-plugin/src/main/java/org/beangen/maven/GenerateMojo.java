@@ -1,10 +1,12 @@
 package org.beangen.maven;
 
+import java.io.ByteArrayOutputStream;
 import java.io.File;
 import java.io.IOException;
+import java.io.InputStream;
+import java.nio.charset.StandardCharsets;
 import java.util.ArrayList;
 import java.util.Arrays;
-import java.util.Collections;
 import java.util.List;
 import java.util.Locale;
 import org.apache.maven.plugin.AbstractMojo;
@@ -17,14 +19,14 @@ import org.apache.maven.project.MavenProject;
 import org.codehaus.plexus.util.DirectoryScanner;
 
 /**
- * Generates a Java class from each class description with beangen, and adds
- * the classes to the sources to compile. A class is named after its
- * description's first token and written under its package's folders, after
- * a header of the package and imports. beangen runs only for a description
- * newer than its class, or for all when the settings changed; when it fails,
- * the build fails naming the description, with beangen's own text, and no
- * file is left for it. The class of a description that is gone is removed,
- * and the class file that the compiler made of it.
+ * Writes the Java class of each class description with beangen-build, and
+ * adds their folder to the sources to compile. beangen-build does all the
+ * work: it names each class after its description's first token, writes
+ * the header of the package and imports, writes only the classes whose
+ * bytes change, never a part of one, waits for another build on the same
+ * folder, and removes the classes it wrote before that the descriptions no
+ * longer make. A wrong description fails the build with beangen-build's
+ * diagnostics, FILE:LINE:COLUMN: error: MESSAGE.
  */
 @Mojo(name = "generate", defaultPhase = LifecyclePhase.GENERATE_SOURCES, threadSafe = true)
 public class GenerateMojo extends AbstractMojo {
@@ -41,8 +43,8 @@ public class GenerateMojo extends AbstractMojo {
             defaultValue = "${project.build.directory}/generated-sources/beangen")
     File outputDirectory;
 
-    /** The program: a path, or a name found on PATH (on Windows also with .exe). */
-    @Parameter(property = "beangen.executable", defaultValue = "beangen")
+    /** beangen-build: a path, or a name found on PATH (on Windows also with .exe). */
+    @Parameter(property = "beangen.executable", defaultValue = "beangen-build")
     String executable;
 
     /** The package of the generated classes: a "package" line heads each file. */
@@ -52,6 +54,10 @@ public class GenerateMojo extends AbstractMojo {
     /** Names to import, in order: an "import" line each, after the package. */
     @Parameter(property = "beangen.imports")
     List<String> imports;
+
+    /** Gives each class with TextField or StringItem fields a constructor that takes them. */
+    @Parameter(property = "beangen.itemConstructor", defaultValue = "false")
+    boolean itemConstructor;
 
     /** Generates nothing and adds no source root. */
     @Parameter(property = "beangen.skip", defaultValue = "false")
@@ -66,27 +72,57 @@ public class GenerateMojo extends AbstractMojo {
             getLog().info("beangen: skipped");
             return;
         }
-        ClassGenerator.Outcome outcome;
-        try {
-            ClassGenerator generator = new ClassGenerator(findExecutable(), outputDirectory,
-                    compiledClasses(), packageName == null ? "" : packageName.trim(),
-                    imports == null ? Collections.<String>emptyList() : trimmed(imports));
-            outcome = generator.generate(descriptions());
-        } catch (ClassGenerator.GenerationException e) {
-            throw new MojoFailureException(e.getMessage());
-        } catch (IOException e) {
-            throw new MojoExecutionException("beangen: " + e.getMessage(), e);
+        List<String> command = new ArrayList<>();
+        command.add(findExecutable().getPath());
+        command.add("-d");
+        command.add(outputDirectory.getPath());
+        if (packageName != null && !packageName.trim().isEmpty()) {
+            command.add("--package");
+            command.add(packageName.trim());
         }
-        for (String generated : outcome.generated) getLog().info("beangen: generated " + generated);
-        getLog().info("beangen: " + outcome.generated.size() + " generated, " + outcome.upToDate
-                + " up to date, in " + outputDirectory);
-        project.addCompileSourceRoot(outputDirectory.getPath());
-    }
+        if (imports != null) {
+            for (String name : imports) {
+                if (name != null && !name.trim().isEmpty()) {
+                    command.add("--import");
+                    command.add(name.trim());
+                }
+            }
+        }
+        if (itemConstructor) {
+            command.add("--item-constructor");
+        }
+        command.add("--");
+        List<File> descriptions = descriptions();
+        for (File description : descriptions) {
+            command.add(description.getPath());
+        }
 
-    /** Returns where the compiler puts the project's classes, or null. */
-    private File compiledClasses() {
-        if (project.getBuild() == null || project.getBuild().getOutputDirectory() == null) return null;
-        return new File(project.getBuild().getOutputDirectory());
+        String said;
+        int status;
+        try {
+            Process process = new ProcessBuilder(command).redirectErrorStream(true).start();
+            process.getOutputStream().close();
+            said = read(process.getInputStream()).trim();
+            status = process.waitFor();
+        } catch (IOException e) {
+            throw new MojoExecutionException("beangen: cannot run " + command.get(0) + ": "
+                    + e.getMessage(), e);
+        } catch (InterruptedException e) {
+            Thread.currentThread().interrupt();
+            throw new MojoExecutionException("beangen: interrupted", e);
+        }
+        if (status != 0) {
+            // Each diagnostic on a line of its own, as IDEs read them.
+            for (String line : said.split("\r?\n")) {
+                if (!line.isEmpty()) getLog().error(line);
+            }
+            throw new MojoFailureException("beangen-build failed (exit status " + status + "):\n"
+                    + said);
+        }
+        if (!said.isEmpty()) getLog().info(said);
+        getLog().info("beangen: the classes of " + descriptions.size() + " descriptions are in "
+                + outputDirectory);
+        project.addCompileSourceRoot(outputDirectory.getPath());
     }
 
     /** Returns the descriptions, sorted by their paths. */
@@ -107,7 +143,7 @@ public class GenerateMojo extends AbstractMojo {
         return found;
     }
 
-    /** Returns beangen's file: the path given, or the first match on PATH. */
+    /** Returns beangen-build's file: the path given, or the first match on PATH. */
     private File findExecutable() throws MojoExecutionException {
         if (executable.indexOf('/') >= 0 || executable.indexOf(File.separatorChar) >= 0) {
             File file = new File(executable);
@@ -133,15 +169,15 @@ public class GenerateMojo extends AbstractMojo {
     }
 
     private static String notFound(String why) {
-        return "beangen not found: " + why + ". Install beangen and put it on PATH, or give its path"
-                + " with <executable> in the plugin's configuration or -Dbeangen.executable=PATH.";
+        return "beangen-build not found: " + why + ". Install beangen and put it on PATH, or give"
+                + " its path with <executable> in the plugin's configuration or"
+                + " -Dbeangen.executable=PATH.";
     }
 
-    private static List<String> trimmed(List<String> names) {
-        List<String> result = new ArrayList<>();
-        for (String name : names) {
-            if (name != null && !name.trim().isEmpty()) result.add(name.trim());
-        }
-        return result;
+    private static String read(InputStream in) throws IOException {
+        ByteArrayOutputStream bytes = new ByteArrayOutputStream();
+        byte[] buffer = new byte[8192];
+        for (int n; (n = in.read(buffer)) > 0; ) bytes.write(buffer, 0, n);
+        return new String(bytes.toByteArray(), StandardCharsets.UTF_8);
     }
 }

@@ -3,17 +3,15 @@ package org.example.shop;
 import javax.microedition.lcdui.StringItem;
 import javax.microedition.lcdui.TextField;
 
-// Uses the class generated from Order.txt: returns "ok" when every accessor
-// stores and returns its value.
+// Uses the class generated from Order.txt, its items given through its
+// constructor: returns "ok" when every accessor stores and returns its value.
 public class Main {
-    public static String check() throws Exception {
-        Order order = new Order();
-        order.setNumber(7);
-        order.setCustomer("Ada");
+    public static String check() {
         TextField address = new TextField("Address", "", 64, TextField.ANY);
         StringItem status = new StringItem("Status", "");
-        give(order, "address", address);
-        give(order, "status", status);
+        Order order = new Order(address, status);
+        order.setNumber(7);
+        order.setCustomer("Ada");
         order.setAddress("Main Street");
         order.setStatus("sent");
         boolean ok = order.getNumber() == 7 && order.getCustomer().equals("Ada")
@@ -22,13 +20,7 @@ public class Main {
         return ok ? "ok" : "FAILED";
     }
 
-    public static void main(String[] args) throws Exception {
+    public static void main(String[] args) {
         System.out.println(check());
-    }
-
-    static void give(Object bean, String name, Object item) throws Exception {
-        java.lang.reflect.Field field = bean.getClass().getDeclaredField(name);
-        field.setAccessible(true);
-        field.set(bean, item);
     }
 }

@@ -1,0 +1,199 @@
+package org.beangen.gradle;
+
+import static org.junit.Assert.assertEquals;
+import static org.junit.Assert.assertFalse;
+import static org.junit.Assert.assertTrue;
+
+import java.io.File;
+import java.io.IOException;
+import java.net.URL;
+import java.net.URLClassLoader;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.StandardOpenOption;
+import java.util.ArrayList;
+import java.util.Arrays;
+import java.util.Collections;
+import java.util.List;
+import org.gradle.testkit.runner.BuildResult;
+import org.gradle.testkit.runner.GradleRunner;
+import org.gradle.testkit.runner.TaskOutcome;
+import org.junit.Before;
+import org.junit.Rule;
+import org.junit.Test;
+import org.junit.rules.TemporaryFolder;
+
+/**
+ * Builds projects of their own with the plugin, as their users would,
+ * through Gradle TestKit.
+ */
+public class BeangenPluginTest {
+    @Rule
+    public TemporaryFolder folder = new TemporaryFolder();
+
+    private File project;
+    private File program;
+
+    @Before
+    public void makeProject() throws IOException {
+        project = folder.newFolder("project");
+        // A program of the test's own, so that one test can replace it.
+        File found = Programs.find(System.getProperty("beangen.build"));
+        assertTrue("no beangen-build: give -Pbeangen.build=PATH", found != null);
+        program = new File(folder.newFolder("bin"), "beangen-build");
+        Files.copy(found.toPath(), program.toPath());
+        assertTrue(program.setExecutable(true));
+        write("settings.gradle", "rootProject.name = 'shop'\n");
+        write("build.gradle", buildScript("packageName = 'org.example.shop'\n"
+                + "    imports = ['javax.microedition.lcdui.*']\n"
+                + "    itemConstructor = true\n"));
+        write("src/main/beangen/Person.txt", "Person\nint age\nString name\n");
+        write("src/main/beangen/forms/Address.txt", "Address TextField street StringItem city\n");
+        write("src/main/java/javax/microedition/lcdui/TextField.java",
+                "package javax.microedition.lcdui;\n"
+                + "public class TextField {\n"
+                + "    private String text;\n"
+                + "    public TextField(String label, String text, int size, int constraints) {"
+                + " this.text = text; }\n"
+                + "    public void setString(String text) { this.text = text; }\n"
+                + "    public String getString() { return text; }\n"
+                + "}\n");
+        write("src/main/java/javax/microedition/lcdui/StringItem.java",
+                "package javax.microedition.lcdui;\n"
+                + "public class StringItem {\n"
+                + "    private String text;\n"
+                + "    public StringItem(String label, String text) { this.text = text; }\n"
+                + "    public void setText(String text) { this.text = text; }\n"
+                + "    public String getText() { return text; }\n"
+                + "}\n");
+        write("src/main/java/org/example/shop/Main.java",
+                "package org.example.shop;\n"
+                + "import javax.microedition.lcdui.*;\n"
+                + "public class Main {\n"
+                + "    public static String check() {\n"
+                + "        Person person = new Person();\n"
+                + "        person.setAge(42);\n"
+                + "        TextField street = new TextField(\"Street\", \"\", 64, 0);\n"
+                + "        Address address = new Address(street, new StringItem(\"City\", \"\"));\n"
+                + "        address.setStreet(\"Main Street\");\n"
+                + "        address.setCity(\"Springfield\");\n"
+                + "        return person.getAge() + \" \" + street.getString() + \", \"\n"
+                + "            + address.getCity();\n"
+                + "    }\n"
+                + "}\n");
+    }
+
+    /** The build script, with the settings of the beangen block. */
+    private String buildScript(String settings) {
+        return "plugins {\n"
+                + "    id 'java'\n"
+                + "    id 'org.beangen'\n"
+                + "}\n"
+                + "beangen {\n"
+                + "    " + settings
+                + "    executable = '" + program.getPath().replace("\\", "\\\\") + "'\n"
+                + "}\n";
+    }
+
+    private void write(String path, String text) throws IOException {
+        File file = new File(project, path);
+        file.getParentFile().mkdirs();
+        Files.write(file.toPath(), text.getBytes(StandardCharsets.UTF_8));
+    }
+
+    private GradleRunner gradle(String... arguments) {
+        List<String> all = new ArrayList<>(Arrays.asList("--offline", "--stacktrace"));
+        all.addAll(Arrays.asList(arguments));
+        return GradleRunner.create()
+                .withGradleInstallation(new File(System.getProperty("beangen.gradleHome")))
+                .withProjectDir(project)
+                .withPluginClasspath(
+                        Collections.singletonList(new File(System.getProperty("beangen.pluginJar"))))
+                .withArguments(all);
+    }
+
+    private File generated(String name) {
+        return new File(project,
+                "build/generated/sources/beangen/java/main/org/example/shop/" + name);
+    }
+
+    private TaskOutcome generateBeans(BuildResult result) {
+        return result.task(":generateBeans").getOutcome();
+    }
+
+    @Test
+    public void firstBuildGeneratesCompilesAndRuns() throws Exception {
+        BuildResult result = gradle("classes").build();
+        assertEquals(TaskOutcome.SUCCESS, generateBeans(result));
+        String person = new String(Files.readAllBytes(generated("Person.java").toPath()),
+                StandardCharsets.UTF_8);
+        assertTrue(person, person.startsWith("package org.example.shop;\n"
+                + "import javax.microedition.lcdui.*;\n\npublic class Person {\n"));
+        // The application gives the items through the constructor.
+        File classes = new File(project, "build/classes/java/main");
+        try (URLClassLoader loader = new URLClassLoader(new URL[] {classes.toURI().toURL()})) {
+            Object said = loader.loadClass("org.example.shop.Main").getMethod("check").invoke(null);
+            assertEquals("42 Main Street, Springfield", said);
+        }
+    }
+
+    @Test
+    public void secondBuildIsUpToDate() {
+        gradle("classes").build();
+        assertEquals(TaskOutcome.UP_TO_DATE, generateBeans(gradle("classes").build()));
+    }
+
+    @Test
+    public void changedDescriptionSettingOrProgramRunsAgain() throws IOException {
+        gradle("classes").build();
+        write("src/main/beangen/Person.txt", "Person int age String name int height\n");
+        assertEquals(TaskOutcome.SUCCESS, generateBeans(gradle("classes").build()));
+        assertTrue(new String(Files.readAllBytes(generated("Person.java").toPath()),
+                StandardCharsets.UTF_8).contains("\tprivate int height;\n"));
+
+        write("build.gradle", buildScript("packageName = 'org.example.shop'\n"
+                + "    imports = ['javax.microedition.lcdui.*', 'java.util.List']\n"
+                + "    itemConstructor = true\n"));
+        assertEquals(TaskOutcome.SUCCESS, generateBeans(gradle("classes").build()));
+        assertEquals(TaskOutcome.UP_TO_DATE, generateBeans(gradle("classes").build()));
+
+        // Another program at the same path: its bytes differ, so it runs.
+        Files.write(program.toPath(), new byte[16], StandardOpenOption.APPEND);
+        assertEquals(TaskOutcome.SUCCESS, generateBeans(gradle("classes").build()));
+    }
+
+    @Test
+    public void badDescriptionFailsNamingFileAndLine() throws IOException {
+        write("src/main/beangen/Bad.txt", "Bad\nint count\nBool paid\n");
+        BuildResult result = gradle("classes").buildAndFail();
+        assertEquals(TaskOutcome.FAILED, generateBeans(result));
+        String diagnostic = new File(project, "src/main/beangen/Bad.txt").getCanonicalPath()
+                + ":3:1: error: invalid type 'Bool' (types: int, String, TextField, StringItem)";
+        assertTrue(result.getOutput(), result.getOutput().contains(diagnostic));
+        assertFalse(generated("Bad.java").exists());
+    }
+
+    @Test
+    public void removedDescriptionsClassIsGone() throws IOException {
+        gradle("classes").build();
+        assertTrue(generated("Address.java").isFile());
+        Files.delete(new File(project, "src/main/beangen/forms/Address.txt").toPath());
+        write("src/main/java/org/example/shop/Main.java",
+                "package org.example.shop;\npublic class Main {}\n");
+        gradle("classes").build();
+        assertFalse(generated("Address.java").exists());
+        assertFalse(new File(project, "build/classes/java/main/org/example/shop/Address.class")
+                .exists());
+        assertTrue(generated("Person.java").isFile());
+    }
+
+    @Test
+    public void missingProgramFailsSayingHowToGiveIt() throws IOException {
+        write("build.gradle", "plugins {\n    id 'java'\n    id 'org.beangen'\n}\n"
+                + "beangen { executable = 'no-such-beangen-build' }\n");
+        BuildResult result = gradle("classes").buildAndFail();
+        assertTrue(result.getOutput(), result.getOutput().contains(
+                "beangen-build not found as 'no-such-beangen-build': install beangen, or give"
+                + " its path with beangen { executable = '/path/to/beangen-build' }"));
+    }
+}
