@@ -94,6 +94,72 @@ file(WRITE ${PROJECT_BINARY_DIR}/beangenConfig.cmake
      "include(\"\${CMAKE_CURRENT_LIST_DIR}/beangenTargets.cmake\")\n"
      "include(\"${PROJECT_SOURCE_DIR}/cmake/BeangenGenerateJava.cmake\")\n")
 
+# The Maven repository of the Maven and Gradle plugins, which every package
+# holds as share/beangen/maven-repo, so that a project's build takes them
+# from there with no network. Built with mvn and gradle when cpack packs
+# (or by the target maven_repository); BEANGEN_MAVEN_ARGS and
+# BEANGEN_GRADLE_ARGS are what those need on this machine, such as
+# "-o -s /etc/maven/settings-debian.xml" for Debian's packaged artifacts.
+set(BEANGEN_MAVEN_REPOSITORY AUTO CACHE STRING
+    "Put the plugins' Maven repository in the packages: AUTO (where mvn and gradle are found), ON or OFF")
+set_property(CACHE BEANGEN_MAVEN_REPOSITORY PROPERTY STRINGS AUTO ON OFF)
+set(BEANGEN_MAVEN_ARGS "" CACHE STRING "Arguments of mvn to build the Maven plugin with")
+set(BEANGEN_GRADLE_ARGS "" CACHE STRING "Arguments of gradle to build the Gradle plugin with")
+set(BEANGEN_MAVEN_REPOSITORY_DIR "" CACHE PATH
+    "A repository of the plugins built before, to pack as it is instead of building one")
+set(beangen_repository "${PROJECT_BINARY_DIR}/maven-repo")
+set(beangen_repository_state none)
+set(beangen_repository_why "BEANGEN_MAVEN_REPOSITORY is OFF")
+if(BEANGEN_MAVEN_REPOSITORY_DIR)
+  set(beangen_repository "${BEANGEN_MAVEN_REPOSITORY_DIR}")
+  set(beangen_repository_state given)
+elseif(BEANGEN_MAVEN_REPOSITORY)
+  find_program(BEANGEN_MVN mvn)
+  find_program(BEANGEN_GRADLE gradle)
+  if(BEANGEN_MVN AND BEANGEN_GRADLE)
+    set(beangen_repository_state built)
+  elseif(BEANGEN_MAVEN_REPOSITORY STREQUAL "ON")
+    message(FATAL_ERROR "BEANGEN_MAVEN_REPOSITORY is ON, but mvn or gradle is not found")
+  else()
+    set(beangen_repository_why "no mvn or gradle")
+    message(STATUS "beangen: no mvn or gradle found: the packages will leave out share/beangen/maven-repo")
+  endif()
+endif()
+if(beangen_repository_state STREQUAL "built")
+  separate_arguments(maven_args UNIX_COMMAND "${BEANGEN_MAVEN_ARGS}")
+  separate_arguments(gradle_args UNIX_COMMAND "${BEANGEN_GRADLE_ARGS}")
+  set(settings "${PROJECT_BINARY_DIR}/maven_repository_settings.cmake")
+  file(WRITE "${settings}"
+       "set(SOURCE_DIR [==[${PROJECT_SOURCE_DIR}]==])\n"
+       "set(WORK_DIR [==[${PROJECT_BINARY_DIR}/plugins]==])\n"
+       "set(OUTPUT [==[${beangen_repository}]==])\n"
+       "set(VERSION ${PROJECT_VERSION})\n"
+       "set(MVN [==[${BEANGEN_MVN}]==])\n"
+       "set(GRADLE [==[${BEANGEN_GRADLE}]==])\n"
+       "set(MAVEN_ARGS [==[${maven_args}]==])\n"
+       "set(GRADLE_ARGS [==[${gradle_args}]==])\n")
+  file(GLOB_RECURSE plugin_sources CONFIGURE_DEPENDS
+       ${PROJECT_SOURCE_DIR}/maven-plugin/src/main/*
+       ${PROJECT_SOURCE_DIR}/gradle-plugin/src/main/*)
+  add_custom_command(
+    OUTPUT ${PROJECT_BINARY_DIR}/maven-repo.stamp
+    COMMAND ${CMAKE_COMMAND} -DSETTINGS=${settings} -P ${PROJECT_SOURCE_DIR}/cmake/build_maven_repository.cmake
+    COMMAND ${CMAKE_COMMAND} -E touch ${PROJECT_BINARY_DIR}/maven-repo.stamp
+    DEPENDS ${plugin_sources} ${settings} ${PROJECT_SOURCE_DIR}/maven-plugin/pom.xml
+            ${PROJECT_SOURCE_DIR}/gradle-plugin/build.gradle ${PROJECT_SOURCE_DIR}/gradle-plugin/settings.gradle
+            ${PROJECT_SOURCE_DIR}/packaging/beangen-gradle-plugin.pom.in
+            ${PROJECT_SOURCE_DIR}/packaging/org.beangen.gradle.plugin.pom.in
+            ${PROJECT_SOURCE_DIR}/cmake/build_maven_repository.cmake
+    COMMENT "Building the Maven and Gradle plugins into ${beangen_repository}"
+    VERBATIM)
+  add_custom_target(maven_repository DEPENDS ${PROJECT_BINARY_DIR}/maven-repo.stamp)
+endif()
+# cmake --install takes the repository where it is built or given.
+install(DIRECTORY ${beangen_repository}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/beangen/maven-repo
+        OPTIONAL)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/cpack_maven_repository.cmake.in
+               ${PROJECT_BINARY_DIR}/cpack_maven_repository.cmake @ONLY)
+
 set(CPACK_PACKAGE_NAME beangen)
 set(CPACK_PACKAGE_VENDOR "the beangen authors")
 set(CPACK_PACKAGE_CONTACT "The beangen authors <beangen@example.org>")
@@ -175,7 +241,8 @@ set(CPACK_RPM_PACKAGE_GROUP "Development/Tools")
 set(CPACK_RPM_PACKAGE_ARCHITECTURE ${beangen_archive_arch})
 set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
     /usr/share/man /usr/share/man/man1 /usr/share/cmake)
-set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/cpack_times.cmake)
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_BINARY_DIR}/cpack_maven_repository.cmake
+                            ${PROJECT_SOURCE_DIR}/cmake/cpack_times.cmake)
 set(CPACK_RPM_SPEC_MORE_DEFINE
     "%define packager ${CPACK_PACKAGE_CONTACT}
 %define _buildhost reproducible

@@ -4,7 +4,7 @@ namespace beangen {
 
 const std::string_view kBuildUsage =
     "usage: beangen-build -d DIR [--package NAME] [--import NAME]...\n"
-    "                     [--item-constructor] [--list]\n"
+    "                     [--item-constructor] [--list] [--verbose]\n"
     "                     [--source-dir FOLDER]... [--] [DESCRIPTION]...\n"
     "       beangen-build --help | --version\n"
     "\n"
@@ -20,6 +20,9 @@ const std::string_view kBuildUsage =
     "  --source-dir FOLDER   take every *.txt below FOLDER as a description\n"
     "  --list                write nothing; print the path below DIR of each\n"
     "                        class the descriptions make\n"
+    "  --verbose             print \"wrote PATH\" and \"removed PATH\" for "
+    "each\n"
+    "                        class written or removed, its path below DIR\n"
     "  --help                print this help\n"
     "  --version             print the version\n";
 
@@ -74,6 +77,8 @@ std::string parseBuildOptions(const std::vector<std::string>& arguments,
       }
     } else if (argument == "--item-constructor") {
       options->itemConstructor = true;
+    } else if (argument == "--verbose") {
+      options->verbose = true;
     } else if (argument == "--list") {
       options->action = Action::kList;
     } else if (argument == "--help") {

@@ -17,6 +17,7 @@ struct BuildOptions {
   std::string packageName;                 // --package
   std::vector<std::string> imports;        // --import, in order
   bool itemConstructor = false;            // --item-constructor
+  bool verbose = false;                    // --verbose
   std::vector<std::string> descriptions;   // the description files, in order
   std::vector<std::string> sourceFolders;  // --source-dir
 };

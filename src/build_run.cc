@@ -412,6 +412,8 @@ int runBeangenBuild(const std::vector<std::string>& arguments,
                         std::string("cannot remove the stale class: ") +
                             platform::errorText(error));
       status = kFailed;
+    } else if (options.verbose) {
+      printLine(out, "removed " + path);
     }
   }
   for (const Made& one : made) {
@@ -422,6 +424,8 @@ int runBeangenBuild(const std::vector<std::string>& arguments,
           folder.fullPath(one.path),
           std::string("cannot write: ") + platform::errorText(error));
       status = kFailed;
+    } else if (written && options.verbose) {
+      printLine(out, "wrote " + one.path);
     }
   }
   if (int error = folder.record(paths)) {

@@ -225,7 +225,10 @@ case $check in
     echo outside > "$work/outside.java"
     rm d/Bean1.txt
     sed -i '1s/.*/Renamed/' d/Bean2.txt
-    run_build -d gen "${settings[@]}" -- d/*.txt || fail "the run after the changes"
+    run_build -d gen --verbose "${settings[@]}" -- d/*.txt > out || fail "the run after the changes"
+    [ "$(tr -d '\r' < out | sort)" = "$(printf '%s\n' 'removed org/example/app/Bean1.java' \
+      'removed org/example/app/Bean2.java' 'wrote org/example/app/Renamed.java')" ] ||
+      { cat out; fail "--verbose printed other lines"; }
     [ ! -e gen/org/example/app/Bean1.java ] || fail "the class of a removed description stayed"
     [ ! -e gen/org/example/app/Bean2.java ] || fail "the old class of a renamed one stayed"
     expect_class gen/org/example/app/Renamed.java d/Bean2.txt

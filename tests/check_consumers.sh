@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the example application with beangen the way its users' builds do:
 # the CMake example through the package of a staged install, the Make, Ant,
-# Gradle or Maven example (Maven with the plugin built from this tree, only
-# where BEANGEN_MAVEN_ARGS is set: the arguments, maybe none, with which mvn
-# can build here, such as -o and a local repository). Each must build and
+# Gradle or Maven example (Gradle and Maven with the plugins from the Maven
+# repository in BEANGEN_MAVEN_REPOSITORY, only where that is set; Maven with
+# BEANGEN_MAVEN_ARGS, the arguments, maybe none, with which mvn can build
+# here, such as a settings file). Each must build and
 # run; write the generated class under its package's folders, after the
 # header, byte for byte; build a second time without writing a class; after
 # a change to a description write only its class; drop the class of a
@@ -11,7 +12,9 @@
 # the compiled classes; take a description whose file name holds quotes,
 # spaces and $(...) as a name and nothing more; and stop on a description
 # with an invalid type, naming it, with the diagnostic and no .java file for
-# it. Exits 77 (skipped) where a tool is missing.
+# it. Maven must also build twice at once, and once after builds killed at
+# any point, leaving every class whole. Exits 77 (skipped) where a tool is
+# missing.
 #   check_consumers.sh cmake|make|ant|gradle|maven BEANGEN BEANGEN_BUILD CMAKE BUILD_DIR
 set -u
 tool=$1 bin=$2 build_bin=$3 cmake=$4 build=$5
@@ -29,13 +32,18 @@ command=$tool
 for needed in javac java "$command"; do
   command -v "$needed" > /dev/null || skip "no $needed on PATH"
 done
+if [ "$tool" = maven ] || [ "$tool" = gradle ]; then
+  [ -n "${BEANGEN_MAVEN_REPOSITORY:-}" ] ||
+    skip "BEANGEN_MAVEN_REPOSITORY is not set (the folder of the plugins' Maven repository)"
+  repository=file://$(cd "$BEANGEN_MAVEN_REPOSITORY" && pwd)
+fi
 if [ "$tool" = maven ]; then
   [ -n "${BEANGEN_MAVEN_ARGS+set}" ] ||
     skip "BEANGEN_MAVEN_ARGS is not set (set it, maybe empty, where mvn can build)"
   read -r -a maven_args <<< "$BEANGEN_MAVEN_ARGS"
 fi
 work=$(mktemp -d) || exit 1
-trap 'rm -rf "$work"' EXIT
+trap '[ -n "${BEANGEN_KEEP:-}" ] || rm -rf "$work"' EXIT
 # The programs the builds run: under an emulator, ones that run beangen and
 # beangen-build under it, as the build tools run one program.
 program=$bin build_program=$build_bin
@@ -58,7 +66,7 @@ case $tool in
   cmake) generated=$work/build/$package_dir classes=$work/build/app.jar ;;
   make) generated=$project/make/gen/$package_dir classes=$project/make/classes ;;
   ant) generated=$project/ant/build/gen/$package_dir classes=$project/ant/build/classes ;;
-  gradle) generated=$project/gradle/build/generated/beangen/$package_dir
+  gradle) generated=$project/gradle/build/generated/sources/beangen/java/main/$package_dir
           classes=$project/gradle/build/classes ;;
   maven) generated=$project/maven/app/target/generated-sources/beangen/$package_dir
          classes=$project/maven/app/target/classes ;;
@@ -73,10 +81,12 @@ build() {
     make) make -C "$project/make" BEANGEN_BUILD="$build_program" > "$1" 2>&1 ;;
     ant) (cd "$project/ant" && ant -Dbeangen-build="$build_program" compile) > "$1" 2>&1 ;;
     gradle)
-      gradle --offline --no-daemon --console=plain -p "$project/gradle" -Pbeangen="$program" \
+      gradle --offline --no-daemon --console=plain -p "$project/gradle" \
+        -Dbeangen.repository="$repository" -Pbeangen-build="$build_program" \
         classes > "$1" 2>&1 ;;
     maven)
-      mvn "${maven_args[@]}" -B -f "$project/maven/pom.xml" -Dbeangen.executable="$program" \
+      mvn "${maven_args[@]}" -B -f "$project/maven/pom.xml" -Dbeangen.repository="$repository" \
+        -Dbeangen.executable="$build_program" \
         package > "$1" 2>&1 ;;
   esac
 }
@@ -109,12 +119,6 @@ compiled() {
 if [ "$tool" = cmake ]; then
   "$cmake" --install "$build" --prefix "$work/prefix" > /dev/null || fail "install"
 fi
-if [ "$tool" = maven ]; then
-  cp -R "$here/../maven-plugin" "$work/maven-plugin"
-  rm -rf "$work/maven-plugin/target"
-  mvn "${maven_args[@]}" -B -q -f "$work/maven-plugin/pom.xml" -DskipTests -Dinvoker.skip=true \
-    install > "$work/plugin.log" 2>&1 || { cat "$work/plugin.log"; fail "installing the plugin"; }
-fi
 
 build "$work/first.log" || { cat "$work/first.log"; fail "the first build"; }
 [ "$(run_app)" = ok ] || fail "the application does not print ok"
@@ -145,12 +149,10 @@ sleep 1
 echo "int height" >> "$app/Person.txt"
 build "$work/third.log" || { cat "$work/third.log"; fail "the build after a change"; }
 generating "$work/third.log" || true
-if [ "$tool" != gradle ]; then
-  changed=$(diff <(cut -d' ' -f1,2 "$work/times.2") <(inodes) | grep '^>' | awk '{ print $2 }' |
-            xargs -n1 basename)
-  [ "$changed" = Person.java ] || fail "after changing Person.txt, written: ${changed:-nothing}"
-  echo "after changing Person.txt: only Person.java written"
-fi
+changed=$(diff <(cut -d' ' -f1,2 "$work/times.2") <(inodes) | grep '^>' | awk '{ print $2 }' |
+          xargs -n1 basename)
+[ "$changed" = Person.java ] || fail "after changing Person.txt, written: ${changed:-nothing}"
+echo "after changing Person.txt: only Person.java written"
 
 # A class that is renamed, then one whose description is gone, leave nothing
 # behind.
@@ -182,13 +184,66 @@ echo "a description named $hostile is only a name"
 printf 'Bad\nint count\nDouble ratio\n' > "$app/Bad.txt"
 if build "$work/bad.log"; then cat "$work/bad.log"; fail "a bad description built"; fi
 [ -n "${BEANGEN_SHOW_LOGS:-}" ] && cat "$work/bad.log"
-case $tool in
-  gradle|maven) diagnostic='Invalid type: Double' ;;
-  *) diagnostic="Bad.txt:3:1: error: invalid type 'Double' (types: int, String, TextField, StringItem)" ;;
-esac
+diagnostic="Bad.txt:3:1: error: invalid type 'Double' (types: int, String, TextField, StringItem)"
 grep -qF "$diagnostic" "$work/bad.log" || { cat "$work/bad.log"; fail "no diagnostic: $diagnostic"; }
 grep -q "Bad.txt" "$work/bad.log" || { cat "$work/bad.log"; fail "the message does not name Bad.txt"; }
 grep -m 3 -E 'Bad.txt|Invalid type|invalid type|Error. Usage' "$work/bad.log"
 leftovers=$(find "$project" "$work/build" -name 'Bad.java*' 2> /dev/null)
 [ -z "$leftovers" ] || fail "left behind: $leftovers"
 echo "a bad description stops the build, naming it, and leaves no Bad.java"
+rm -f "$app/Bad.txt"
+
+# every_class_whole: each class is the header, beangen's text and, for a
+# class with items, the two constructors; no temporary file is left.
+every_class_whole() {
+  local d class
+  for d in "$app"/*.txt; do
+    class=$(head -n 1 "$d" | awk '{ print $1 }')
+    { printf 'package org.example.app;\nimport javax.microedition.lcdui.*;\n\n'
+      run_beangen < "$d"; } > "$work/expected"
+    # Without the constructors' lines and the empty line after them (the
+    # texts compared without their last line end, which grep adds).
+    [ "$(grep -v "^	public $class (" "$generated/$class.java" | cat -s)" = \
+      "$(cat "$work/expected")" ] || fail "$class.java is not whole"
+  done
+  [ -z "$(find "$project" -name '*.beangen-tmp')" ] || fail "temporary files stayed"
+}
+
+if [ "$tool" = maven ]; then
+  # Two builds of one project at once: each waits for the other's
+  # beangen-build, and every class is whole.
+  generate() {
+    mvn "${maven_args[@]}" -B -q -f "$project/maven/pom.xml" -Dbeangen.repository="$repository" \
+      -Dbeangen.executable="$build_program" generate-sources
+  }
+  { echo Huge; for i in $(seq 40000); do echo "TextField field_$i"; done; } > "$app/Huge.txt"
+  for round in 1 2 3; do
+    sed -i "1s/.*/Huge$round/" "$app/Huge.txt"
+    generate > "$work/one.log" 2>&1 &
+    one=$!
+    generate > "$work/two.log" 2>&1 &
+    two=$!
+    wait "$one" || { cat "$work/one.log"; fail "one of two builds at once failed"; }
+    wait "$two" || { cat "$work/two.log"; fail "one of two builds at once failed"; }
+    every_class_whole
+  done
+  echo "two builds at once, three times: every class whole"
+  # Builds killed at any point, each followed by a clean one.
+  for delay in 1 2 3 4 5 6; do
+    sed -i "1s/.*/Killed$delay/" "$app/Huge.txt"
+    # A process group of its own, so that the kill reaches mvn's Java too.
+    set -m
+    generate > /dev/null 2>&1 &
+    pid=$!
+    set +m
+    sleep "$delay"
+    kill -9 -- "-$pid" 2> /dev/null
+    wait "$pid" 2> /dev/null
+    generate > "$work/clean.log" 2>&1 || { cat "$work/clean.log"; fail "the build after a kill"; }
+    every_class_whole
+    [ "$(ls "$generated" | grep -E '^(Huge|Killed)')" = "Killed$delay.java" ] ||
+      fail "a killed build's class stayed: $(ls "$generated")"
+  done
+  rm -f "$app/Huge.txt"
+  echo "builds killed after 1 to 6 seconds: each clean build after made every class whole"
+fi

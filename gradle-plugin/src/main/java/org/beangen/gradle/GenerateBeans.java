@@ -154,6 +154,7 @@ public class GenerateBeans extends DefaultTask {
         command.add(program.getPath());
         command.add("-d");
         command.add(getOutputDirectory().getPath());
+        command.add("--verbose");
         command.addAll(settingArguments());
         command.add("--");
         for (File description : getSource().getFiles()) {
@@ -163,19 +164,21 @@ public class GenerateBeans extends DefaultTask {
         process.getOutputStream().close();
         String said = read(process.getInputStream());
         int status = process.waitFor();
-        if (status != 0) {
-            // The diagnostics as beangen-build wrote them, FILE:LINE:COLUMN:
-            // error: MESSAGE, which IDEs read from the build's output.
-            for (String line : said.split("\r?\n")) {
-                if (!line.isEmpty()) {
-                    getLogger().error(line);
-                }
+        // What beangen-build wrote and removed, then its diagnostics as it
+        // wrote them, FILE:LINE:COLUMN: error: MESSAGE, which IDEs read from
+        // the build's output.
+        StringBuilder diagnostics = new StringBuilder();
+        for (String line : said.split("\r?\n")) {
+            if (line.startsWith("wrote ") || line.startsWith("removed ")) {
+                getLogger().info("beangen: " + line);
+            } else if (!line.isEmpty()) {
+                getLogger().error(line);
+                diagnostics.append(diagnostics.length() == 0 ? "" : "\n").append(line);
             }
-            throw new GradleException("beangen-build failed (exit status " + status + "):\n"
-                    + said.trim());
         }
-        if (!said.isEmpty()) {
-            getLogger().lifecycle(said.trim());
+        if (status != 0) {
+            throw new GradleException("beangen-build failed (exit status " + status + "):\n"
+                    + diagnostics);
         }
     }
 

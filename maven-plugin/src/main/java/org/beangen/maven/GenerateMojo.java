@@ -26,7 +26,9 @@ import org.codehaus.plexus.util.DirectoryScanner;
  * bytes change, never a part of one, waits for another build on the same
  * folder, and removes the classes it wrote before that the descriptions no
  * longer make. A wrong description fails the build with beangen-build's
- * diagnostics, FILE:LINE:COLUMN: error: MESSAGE.
+ * diagnostics, FILE:LINE:COLUMN: error: MESSAGE. Of a class that
+ * beangen-build removed, the compiler's class file goes too: the compiler
+ * does not notice a source that is gone, and would leave it in the jar.
  */
 @Mojo(name = "generate", defaultPhase = LifecyclePhase.GENERATE_SOURCES, threadSafe = true)
 public class GenerateMojo extends AbstractMojo {
@@ -76,6 +78,7 @@ public class GenerateMojo extends AbstractMojo {
         command.add(findExecutable().getPath());
         command.add("-d");
         command.add(outputDirectory.getPath());
+        command.add("--verbose");
         if (packageName != null && !packageName.trim().isEmpty()) {
             command.add("--package");
             command.add(packageName.trim());
@@ -111,18 +114,44 @@ public class GenerateMojo extends AbstractMojo {
             Thread.currentThread().interrupt();
             throw new MojoExecutionException("beangen: interrupted", e);
         }
-        if (status != 0) {
-            // Each diagnostic on a line of its own, as IDEs read them.
-            for (String line : said.split("\r?\n")) {
-                if (!line.isEmpty()) getLog().error(line);
+        // What beangen-build wrote and removed, then its diagnostics, each on
+        // a line of its own, as IDEs read them.
+        StringBuilder diagnostics = new StringBuilder();
+        for (String line : said.split("\r?\n")) {
+            if (line.startsWith("wrote ")) {
+                getLog().info("beangen: " + line);
+            } else if (line.startsWith("removed ")) {
+                getLog().info("beangen: " + line);
+                removeCompiled(line.substring("removed ".length()));
+            } else if (!line.isEmpty()) {
+                getLog().error(line);
+                diagnostics.append(diagnostics.length() == 0 ? "" : "\n").append(line);
             }
-            throw new MojoFailureException("beangen-build failed (exit status " + status + "):\n"
-                    + said);
         }
-        if (!said.isEmpty()) getLog().info(said);
+        if (status != 0) {
+            throw new MojoFailureException("beangen-build failed (exit status " + status + "):\n"
+                    + diagnostics);
+        }
         getLog().info("beangen: the classes of " + descriptions.size() + " descriptions are in "
                 + outputDirectory);
         project.addCompileSourceRoot(outputDirectory.getPath());
+    }
+
+    /**
+     * Removes what the compiler made of the class at `path` (below the
+     * output folder): its class file and those of its inner classes.
+     */
+    private void removeCompiled(String path) {
+        if (project.getBuild() == null || project.getBuild().getOutputDirectory() == null) return;
+        File compiled = new File(project.getBuild().getOutputDirectory(),
+                path.substring(0, path.length() - ".java".length()));
+        File[] files = compiled.getParentFile().listFiles((folder, name) ->
+                name.equals(compiled.getName() + ".class")
+                        || name.startsWith(compiled.getName() + "$") && name.endsWith(".class"));
+        if (files == null) return;
+        for (File file : files) {
+            if (file.delete()) getLog().info("beangen: removed " + file);
+        }
     }
 
     /** Returns the descriptions, sorted by their paths. */

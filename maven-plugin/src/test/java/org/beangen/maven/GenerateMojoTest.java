@@ -143,6 +143,26 @@ public class GenerateMojoTest {
     }
 
     @Test
+    public void theCompiledClassOfARemovedClassGoesToo() throws Exception {
+        File gadget = describe("Gadget.txt", "Gadget int size");
+        describe("Person.txt", "Person int age");
+        GenerateMojo mojo = mojo("<packageName>p</packageName>");
+        File compiled = folder.newFolder("classes", "p");
+        mojo.project.getBuild().setOutputDirectory(compiled.getParent());
+        mojo.execute();
+        for (String name : new String[] {"Gadget.class", "Gadget$1.class", "Person.class", "Main.class"}) {
+            Files.write(new File(compiled, name).toPath(), new byte[] {1});
+        }
+        Files.write(gadget.toPath(), "Widget int size".getBytes(StandardCharsets.US_ASCII));
+        mojo = mojo("<packageName>p</packageName>");
+        mojo.project.getBuild().setOutputDirectory(compiled.getParent());
+        mojo.execute();
+        assertEquals(Arrays.asList("p/Person.java", "p/Widget.java"), outputFiles());
+        assertEquals(Arrays.asList("Main.class", "Person.class"),
+                Arrays.stream(compiled.list()).sorted().collect(Collectors.toList()));
+    }
+
+    @Test
     public void aWrongDescriptionFailsTheBuildWithTheDiagnostics() throws Exception {
         describe("Address.txt", "Address StringItem city");
         File bad = describe("Bad.txt", "Bad int count");
