@@ -156,7 +156,7 @@ Made make(const std::string& file, const Settings& settings,
   Made made;
   int fd;
   uint64_t size = 0;
-  int error = platform::openToRead(file, &fd);
+  int error = platform::openToRead(file.c_str(), &fd);
   if (error == 0 && (error = platform::fileSize(fd, &size)) != 0) {
     platform::closeFile(fd);
   }
@@ -266,24 +266,39 @@ void failSharedFiles(const std::vector<std::string>& files,
   }
 }
 
-// Adds every file named *.txt below `folder` (shown as `shown`) to
-// `*files`, in byte order of their paths. Returns 0 or an errno, with the
-// folder that failed in `*failed`.
+// A folder's entries, as the platform gives them.
+class FolderEntries : public platform::NameList {
+ public:
+  struct Entry {
+    std::string name;
+    bool folder;
+  };
+
+  void add(std::string_view name, bool folder) override {
+    entries.push_back(Entry{std::string(name), folder});
+  }
+
+  std::vector<Entry> entries;
+};
+
+// Adds every file named *.txt below `folder` to `*files`, in byte order of
+// their paths. Returns 0 or an errno, with the folder that failed in
+// `*failed`.
 int findDescriptions(const std::string& folder, std::vector<std::string>* files,
                      std::string* failed) {
-  std::vector<platform::FolderEntry> entries;
-  if (int error = platform::listFolder(folder, &entries)) {
+  FolderEntries found;
+  if (int error = platform::listFolder(folder.c_str(), found)) {
     *failed = folder;
     return error;
   }
-  std::sort(entries.begin(), entries.end(),
-            [](const platform::FolderEntry& a, const platform::FolderEntry& b) {
+  std::sort(found.entries.begin(), found.entries.end(),
+            [](const FolderEntries::Entry& a, const FolderEntries::Entry& b) {
               return a.name < b.name;
             });
   constexpr std::string_view kExtension = ".txt";
-  for (const platform::FolderEntry& entry : entries) {
+  for (const FolderEntries::Entry& entry : found.entries) {
     std::string path = folder + "/" + entry.name;
-    if (entry.isFolder) {
+    if (entry.folder) {
       if (int error = findDescriptions(path, files, failed)) return error;
     } else if (entry.name.size() > kExtension.size() &&
                entry.name.compare(entry.name.size() - kExtension.size(),

@@ -33,7 +33,7 @@ std::string withoutControls(std::string_view name) {
 template <typename Take>
 int readPieces(const std::string& path, Take&& take) {
   int fd;
-  if (int error = platform::openToRead(path, &fd)) return error;
+  if (int error = platform::openToRead(path.c_str(), &fd)) return error;
   char buffer[64 << 10];
   int error = 0;
   for (;;) {

@@ -31,7 +31,7 @@ std::string temporaryOf(const std::string& path) {
 // Reads the whole file `path` into `*sink`. Returns 0 or an errno.
 int readWhole(const std::string& path, BufferSink* sink) {
   int fd;
-  if (int error = platform::openToRead(path, &fd)) return error;
+  if (int error = platform::openToRead(path.c_str(), &fd)) return error;
   char buffer[64 << 10];
   int error = 0;
   for (;;) {
@@ -50,7 +50,7 @@ int readWhole(const std::string& path, BufferSink* sink) {
 // Returns whether the file `path` holds exactly `bytes`.
 bool holds(const std::string& path, std::string_view bytes) {
   int fd;
-  if (platform::openToRead(path, &fd) != 0) return false;
+  if (platform::openToRead(path.c_str(), &fd) != 0) return false;
   uint64_t size = 0;
   bool same = platform::fileSize(fd, &size) == 0 && size == bytes.size();
   char buffer[64 << 10];
@@ -69,11 +69,11 @@ bool holds(const std::string& path, std::string_view bytes) {
 // error the file may be left, part written.
 int writeNew(const std::string& path, std::string_view bytes) {
   int fd;
-  int error = platform::createNew(path, &fd);
+  int error = platform::createNew(path.c_str(), &fd);
   if (error == EEXIST) {
     // A file left by a run killed before its sweep: never ours to read.
-    platform::removeFile(path);
-    error = platform::createNew(path, &fd);
+    platform::removeFile(path.c_str());
+    error = platform::createNew(path.c_str(), &fd);
   }
   if (error != 0) return error;
   FdSink sink(fd);
@@ -87,8 +87,9 @@ int writeNew(const std::string& path, std::string_view bytes) {
 int replaceWith(const std::string& path, std::string_view bytes) {
   std::string temporary = temporaryOf(path);
   int error = writeNew(temporary, bytes);
-  if (error == 0) error = platform::replaceFile(temporary, path);
-  if (error != 0) platform::removeFile(temporary);
+  if (error == 0)
+    error = platform::replaceFile(temporary.c_str(), path.c_str());
+  if (error != 0) platform::removeFile(temporary.c_str());
   return error;
 }
 
@@ -113,9 +114,9 @@ bool isClassPath(std::string_view path) {
 
 int OutputFolder::open(std::string* failed) {
   *failed = path_;
-  if (int error = platform::makeFolders(path_)) return error;
+  if (int error = platform::makeFolders(path_.c_str())) return error;
   *failed = fullPath(std::string(kLockName));
-  return platform::lockFile(*failed);
+  return platform::lockFile(failed->c_str());
 }
 
 std::vector<std::string> OutputFolder::recorded() const {
@@ -143,11 +144,11 @@ int OutputFolder::record(const std::vector<std::string>& paths) {
 }
 
 void OutputFolder::sweep(const std::string& path) {
-  platform::removeFile(temporaryOf(fullPath(path)));
+  platform::removeFile(temporaryOf(fullPath(path)).c_str());
 }
 
 int OutputFolder::remove(const std::string& path) {
-  int error = platform::removeFile(fullPath(path));
+  int error = platform::removeFile(fullPath(path).c_str());
   return error == ENOENT ? 0 : error;
 }
 
@@ -160,7 +161,7 @@ int OutputFolder::write(const std::string& path, std::string_view bytes,
   if (error == 0) error = replaceWith(full, bytes);
   if (error != 0) {
     // An older class would be compiled as if it were this one.
-    platform::removeFile(full);
+    platform::removeFile(full.c_str());
     return error;
   }
   *written = true;
@@ -181,7 +182,9 @@ int OutputFolder::makeFoldersOf(const std::string& path) {
        slash = path.find('/', slash + 1)) {
     std::string folder = path.substr(0, slash);
     if (made_.count(folder) != 0) continue;
-    if (int error = platform::makeFolders(fullPath(folder))) return error;
+    if (int error = platform::makeFolders(fullPath(folder).c_str())) {
+      return error;
+    }
     made_.insert(folder);
   }
   return 0;

@@ -5,8 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
-#include <vector>
+#include <string_view>
 
 namespace beangen {
 
@@ -81,20 +80,19 @@ void discard(char* data, size_t size);
 const char* errorText(int error);
 
 // Files and folders, for beangen-build. Paths are UTF-8 and may use '/' on
-// every platform; each call returns 0 or an errno value.
+// every platform; each call returns 0 or an errno value. (The calls take C
+// strings, so that beangen, which links this file too, links no string
+// code of the C++ library.)
 
 // Readies the process to write files: a write past the file size limit
 // (ulimit -f) then fails with EFBIG instead of killing the process.
 void prepareToWriteFiles();
 
-// Returns the program's arguments after its name, as UTF-8.
-std::vector<std::string> arguments(int argc, char** argv);
-
 // Opens an existing file for reading, as bytes.
-int openToRead(const std::string& path, int* fd);
+int openToRead(const char* path, int* fd);
 
 // Creates a new file for writing, as bytes; EEXIST where one is there.
-int createNew(const std::string& path, int* fd);
+int createNew(const char* path, int* fd);
 
 // Closes `fd`, with the error of a write that failed late.
 int closeFile(int fd);
@@ -104,28 +102,34 @@ int closeFile(int fd);
 int fileSize(int fd, uint64_t* size);
 
 // Moves `from` to `to` in one step, replacing a file at `to`.
-int replaceFile(const std::string& from, const std::string& to);
+int replaceFile(const char* from, const char* to);
 
 // Removes the file `path`; ENOENT where there is none.
-int removeFile(const std::string& path);
+int removeFile(const char* path);
 
 // Makes the folder `path` and any of its parents that are not there.
-int makeFolders(const std::string& path);
+int makeFolders(const char* path);
 
 // Opens `path`, made if need be, and takes an exclusive lock on it, waiting
 // for another process's. The lock holds until the process ends.
-int lockFile(const std::string& path);
+int lockFile(const char* path);
 
-// An entry of a folder: its name, and whether it is a folder itself
-// (symbolic links to folders are not).
-struct FolderEntry {
-  std::string name;
-  bool isFolder;
+// Receives names one at a time: a folder's entries, the program's
+// arguments.
+class NameList {
+ public:
+  virtual ~NameList() = default;
+  // Takes `name`; `folder` tells whether it names a folder (a symbolic link
+  // to a folder does not).
+  virtual void add(std::string_view name, bool folder) = 0;
 };
 
-// Puts the entries of the folder `path` in `*entries`, in no order, without
+// Gives `entries` the entries of the folder `path`, in no order, without
 // "." and "..".
-int listFolder(const std::string& path, std::vector<FolderEntry>* entries);
+int listFolder(const char* path, NameList& entries);
+
+// Gives `into` the program's arguments after its name, as UTF-8.
+void arguments(int argc, char** argv, NameList& into);
 
 }  // namespace platform
 

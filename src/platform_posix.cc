@@ -11,6 +11,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -156,27 +157,34 @@ const char* errorText(int error) { return std::strerror(error); }
 
 void prepareToWriteFiles() { signal(SIGXFSZ, SIG_IGN); }
 
-std::vector<std::string> arguments(int argc, char** argv) {
-  return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
-}
-
 namespace {
 
 // Opens `path` with `flags`, retrying an interrupted call.
-int openRetrying(const std::string& path, int flags, int* fd) {
+int openRetrying(const char* path, int flags, int* fd) {
   do {
-    *fd = open(path.c_str(), flags | O_CLOEXEC, 0666);
+    *fd = open(path, flags | O_CLOEXEC, 0666);
   } while (*fd < 0 && errno == EINTR);
   return *fd < 0 ? errno : 0;
 }
 
+// Makes the folder `path`, whose parent is there, unless it is there.
+int makeFolder(const char* path) {
+  if (mkdir(path, 0777) == 0) return 0;
+  int error = errno;
+  struct stat status;
+  if (error == EEXIST && stat(path, &status) == 0) {
+    return S_ISDIR(status.st_mode) ? 0 : ENOTDIR;
+  }
+  return error;
+}
+
 }  // namespace
 
-int openToRead(const std::string& path, int* fd) {
+int openToRead(const char* path, int* fd) {
   return openRetrying(path, O_RDONLY, fd);
 }
 
-int createNew(const std::string& path, int* fd) {
+int createNew(const char* path, int* fd) {
   return openRetrying(path, O_WRONLY | O_CREAT | O_EXCL, fd);
 }
 
@@ -194,42 +202,30 @@ int fileSize(int fd, uint64_t* size) {
   return 0;
 }
 
-int replaceFile(const std::string& from, const std::string& to) {
-  return rename(from.c_str(), to.c_str()) != 0 ? errno : 0;
+int replaceFile(const char* from, const char* to) {
+  return rename(from, to) != 0 ? errno : 0;
 }
 
-int removeFile(const std::string& path) {
-  return unlink(path.c_str()) != 0 ? errno : 0;
-}
+int removeFile(const char* path) { return unlink(path) != 0 ? errno : 0; }
 
-namespace {
-
-// Makes the folder `path`, whose parent is there, unless it is there.
-int makeFolder(const std::string& path) {
-  if (mkdir(path.c_str(), 0777) == 0) return 0;
-  int error = errno;
-  struct stat status;
-  if (error == EEXIST && stat(path.c_str(), &status) == 0) {
-    return S_ISDIR(status.st_mode) ? 0 : ENOTDIR;
-  }
-  return error;
-}
-
-}  // namespace
-
-int makeFolders(const std::string& path) {
+int makeFolders(const char* path) {
   int error = makeFolder(path);
   if (error != ENOENT) return error;
   // A parent is missing: each in turn from the top, where only the last
   // answer counts.
-  for (size_t slash = path.find('/', 1); slash != std::string::npos;
-       slash = path.find('/', slash + 1)) {
-    makeFolder(path.substr(0, slash));
+  char* parents = strdup(path);
+  if (parents == nullptr) return ENOMEM;
+  for (char* slash = std::strchr(parents + 1, '/'); slash != nullptr;
+       slash = std::strchr(slash + 1, '/')) {
+    *slash = '\0';
+    makeFolder(parents);
+    *slash = '/';
   }
+  std::free(parents);
   return makeFolder(path);
 }
 
-int lockFile(const std::string& path) {
+int lockFile(const char* path) {
   int fd;
   if (int error = openRetrying(path, O_RDWR | O_CREAT, &fd)) return error;
   while (flock(fd, LOCK_EX) != 0) {
@@ -242,24 +238,28 @@ int lockFile(const std::string& path) {
   return 0;  // the descriptor stays open, and with it the lock
 }
 
-int listFolder(const std::string& path, std::vector<FolderEntry>* entries) {
-  DIR* folder = opendir(path.c_str());
+int listFolder(const char* path, NameList& entries) {
+  DIR* folder = opendir(path);
   if (folder == nullptr) return errno;
-  entries->clear();
   for (;;) {
     errno = 0;
     struct dirent* entry = readdir(folder);
     if (entry == nullptr) break;
-    std::string name = entry->d_name;
-    if (name == "." || name == "..") continue;
+    const char* name = entry->d_name;
+    if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
     struct stat status;
-    bool is_folder = lstat((path + "/" + name).c_str(), &status) == 0 &&
-                     S_ISDIR(status.st_mode);
-    entries->push_back(FolderEntry{name, is_folder});
+    bool is_folder =
+        fstatat(dirfd(folder), name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISDIR(status.st_mode);
+    entries.add(name, is_folder);
   }
   int error = errno;
   closedir(folder);
   return error;
+}
+
+void arguments(int argc, char** argv, NameList& into) {
+  for (int i = 1; i < argc; ++i) into.add(argv[i], false);
 }
 
 }  // namespace platform

@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <windows.h>
 
+#include <string>
+
 #include "platform.h"
 
 namespace beangen {
@@ -65,14 +67,14 @@ namespace {
 
 // Returns `text`, UTF-8, as UTF-16 for the system's calls; empty where it is
 // not UTF-8.
-std::wstring wide(const std::string& text) {
-  if (text.empty()) return std::wstring();
-  int size = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
-                                 static_cast<int>(text.size()), nullptr, 0);
-  if (size <= 0) return std::wstring();
+std::wstring wide(const char* text) {
+  int size =
+      MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, -1, nullptr, 0);
+  if (size <= 1) return std::wstring();
   std::wstring result(static_cast<size_t>(size), L'\0');
-  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
-                      static_cast<int>(text.size()), &result[0], size);
+  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, -1, &result[0],
+                      size);
+  result.resize(static_cast<size_t>(size) - 1);
   return result;
 }
 
@@ -114,7 +116,7 @@ int lastError() {
 }
 
 // Opens `path` with `flags`, as bytes.
-int openWith(const std::string& path, int flags, int* fd) {
+int openWith(const char* path, int flags, int* fd) {
   std::wstring name = wide(path);
   if (name.empty()) return ENOENT;
   *fd = _wopen(name.c_str(), flags | _O_BINARY | _O_NOINHERIT,
@@ -122,32 +124,20 @@ int openWith(const std::string& path, int flags, int* fd) {
   return *fd < 0 ? errno : 0;
 }
 
-}  // namespace
-
-std::vector<std::string> arguments(int argc, char** argv) {
-  // The C runtime's narrow arguments are in the ANSI code page, which
-  // cannot hold every name: the wide command line holds them all. shell32
-  // splits it, loaded here and not imported, so that beangen, which never
-  // comes here, does not load it at every start.
-  using Split = LPWSTR*(WINAPI*)(LPCWSTR, int*);
-  HMODULE shell = LoadLibraryW(L"shell32.dll");
-  Split split = shell == nullptr
-                    ? nullptr
-                    : reinterpret_cast<Split>(reinterpret_cast<void*>(
-                          GetProcAddress(shell, "CommandLineToArgvW")));
-  std::vector<std::string> result;
-  int count = 0;
-  wchar_t** wide_arguments =
-      split != nullptr ? split(GetCommandLineW(), &count) : nullptr;
-  if (wide_arguments == nullptr) {
-    return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+// Makes the folder `path`, whose parent is there, unless it is there.
+int makeFolder(const std::wstring& name) {
+  if (CreateDirectoryW(name.c_str(), nullptr)) return 0;
+  int error = lastError();
+  DWORD attributes = GetFileAttributesW(name.c_str());
+  if (error == EEXIST && attributes != INVALID_FILE_ATTRIBUTES) {
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? 0 : ENOTDIR;
   }
-  for (int i = 1; i < count; ++i) result.push_back(narrow(wide_arguments[i]));
-  LocalFree(wide_arguments);
-  return result;
+  return error;
 }
 
-int openToRead(const std::string& path, int* fd) {
+}  // namespace
+
+int openToRead(const char* path, int* fd) {
   int error = openWith(path, _O_RDONLY, fd);
   // A folder cannot be opened on Windows: say so, as other systems do.
   DWORD attributes = GetFileAttributesW(wide(path).c_str());
@@ -158,7 +148,7 @@ int openToRead(const std::string& path, int* fd) {
   return error;
 }
 
-int createNew(const std::string& path, int* fd) {
+int createNew(const char* path, int* fd) {
   return openWith(path, _O_WRONLY | _O_CREAT | _O_EXCL, fd);
 }
 
@@ -173,46 +163,32 @@ int fileSize(int fd, uint64_t* size) {
   return 0;
 }
 
-int replaceFile(const std::string& from, const std::string& to) {
+int replaceFile(const char* from, const char* to) {
   return MoveFileExW(wide(from).c_str(), wide(to).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
              ? 0
              : lastError();
 }
 
-int removeFile(const std::string& path) {
+int removeFile(const char* path) {
   return DeleteFileW(wide(path).c_str()) ? 0 : lastError();
 }
 
-namespace {
-
-// Makes the folder `path`, whose parent is there, unless it is there.
-int makeFolder(const std::string& path) {
+int makeFolders(const char* path) {
   std::wstring name = wide(path);
-  if (CreateDirectoryW(name.c_str(), nullptr)) return 0;
-  int error = lastError();
-  DWORD attributes = GetFileAttributesW(name.c_str());
-  if (error == EEXIST && attributes != INVALID_FILE_ATTRIBUTES) {
-    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? 0 : ENOTDIR;
-  }
-  return error;
-}
-
-}  // namespace
-
-int makeFolders(const std::string& path) {
-  int error = makeFolder(path);
+  int error = makeFolder(name);
   if (error != ENOENT) return error;
   // A parent is missing: each in turn from the top, where only the last
   // answer counts. Either slash separates.
-  for (size_t slash = path.find_first_of("/\\", 1); slash != std::string::npos;
-       slash = path.find_first_of("/\\", slash + 1)) {
-    makeFolder(path.substr(0, slash));
+  for (size_t slash = name.find_first_of(L"/\\", 1);
+       slash != std::wstring::npos;
+       slash = name.find_first_of(L"/\\", slash + 1)) {
+    makeFolder(name.substr(0, slash));
   }
-  return makeFolder(path);
+  return makeFolder(name);
 }
 
-int lockFile(const std::string& path) {
+int lockFile(const char* path) {
   HANDLE file = CreateFileW(wide(path).c_str(), GENERIC_READ | GENERIC_WRITE,
                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                             OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -227,22 +203,43 @@ int lockFile(const std::string& path) {
   return 0;  // the handle stays open, and with it the lock
 }
 
-int listFolder(const std::string& path, std::vector<FolderEntry>* entries) {
+int listFolder(const char* path, NameList& entries) {
   WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW(wide(path + "/*").c_str(), &found);
+  HANDLE search = FindFirstFileW((wide(path) + L"/*").c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return lastError();
-  entries->clear();
   do {
     std::string name = narrow(found.cFileName);
     if (name == "." || name == "..") continue;
     bool is_folder =
         (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
         (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
-    entries->push_back(FolderEntry{name, is_folder});
+    entries.add(name, is_folder);
   } while (FindNextFileW(search, &found));
   int error = GetLastError() == ERROR_NO_MORE_FILES ? 0 : lastError();
   FindClose(search);
   return error;
+}
+
+void arguments(int argc, char** argv, NameList& into) {
+  // The C runtime's narrow arguments are in the ANSI code page, which
+  // cannot hold every name: the wide command line holds them all. shell32
+  // splits it, loaded here and not imported, so that beangen, which never
+  // comes here, does not load it at every start.
+  using Split = LPWSTR*(WINAPI*)(LPCWSTR, int*);
+  HMODULE shell = LoadLibraryW(L"shell32.dll");
+  Split split = shell == nullptr
+                    ? nullptr
+                    : reinterpret_cast<Split>(reinterpret_cast<void*>(
+                          GetProcAddress(shell, "CommandLineToArgvW")));
+  int count = 0;
+  wchar_t** wide_arguments =
+      split != nullptr ? split(GetCommandLineW(), &count) : nullptr;
+  if (wide_arguments == nullptr) {
+    for (int i = 1; i < argc; ++i) into.add(argv[i], false);
+    return;
+  }
+  for (int i = 1; i < count; ++i) into.add(narrow(wide_arguments[i]), false);
+  LocalFree(wide_arguments);
 }
 
 const char* errorText(int error) {

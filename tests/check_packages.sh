@@ -33,10 +33,39 @@ members() {
     { cat "$work/diff"; fail "members of the package"; }
 }
 
+# The plugins' Maven repository is in the packages where the build puts it.
+repository=
+if ! grep -q '^set(state "none")' "$build/cpack_maven_repository.cmake"; then
+  repository=1
+fi
+version_dirs=(beangen-maven-plugin beangen-gradle-plugin org.beangen.gradle.plugin)
+# The files of the repository below PREFIX/share/beangen/maven-repo.
+repository_files() {
+  [ -n "$repository" ] || return 0
+  local r=$1/share/beangen/maven-repo/org/beangen v=$version f
+  for f in "$r/maven-metadata.xml" \
+      "$r/beangen-maven-plugin/$v/beangen-maven-plugin-$v.jar" \
+      "$r/beangen-maven-plugin/$v/beangen-maven-plugin-$v.pom" \
+      "$r/beangen-gradle-plugin/$v/beangen-gradle-plugin-$v.jar" \
+      "$r/beangen-gradle-plugin/$v/beangen-gradle-plugin-$v.pom" \
+      "$r/org.beangen.gradle.plugin/$v/org.beangen.gradle.plugin-$v.pom"; do
+    printf '%s\n' "$f" "$f.md5" "$f.sha1"
+  done
+}
+repository_folders() {
+  [ -n "$repository" ] || return 0
+  local r=$1/share/beangen a
+  printf '%s\n' "$r/" "$r/maven-repo/" "$r/maven-repo/org/" "$r/maven-repo/org/beangen/"
+  for a in "${version_dirs[@]}"; do
+    printf '%s\n' "$r/maven-repo/org/beangen/$a/" "$r/maven-repo/org/beangen/$a/$version/"
+  done
+}
+
 # The installed files under a prefix, and with them every folder that holds
 # them, as PREFIX/path.
 installed_files() {
   local p=$1
+  repository_files "$p"
   printf '%s\n' "$p/bin/beangen" "$p/bin/beangen-build" \
     "$p/share/cmake/beangen/beangenConfig.cmake" \
     "$p/share/cmake/beangen/beangenConfigVersion.cmake" \
@@ -50,6 +79,7 @@ installed_folders() {
   local p=$1
   printf '%s\n' "$p/bin/" "$p/share/" "$p/share/cmake/" "$p/share/cmake/beangen/" \
     "$p/share/doc/" "$p/share/doc/beangen/" "$p/share/man/" "$p/share/man/man1/"
+  repository_folders "$p"
 }
 
 # runs_example BIN WHAT: beangen in BIN prints the example class, and
@@ -146,7 +176,7 @@ check_rpm() {
   awk '{ print $NF ($1 ~ /^d/ ? "/" : "") }' "$work/contents" > "$work/names"
   # Its own folders, not the system's.
   members "$work/names" /usr/bin/beangen /usr/bin/beangen-build /usr/share/cmake/beangen/ \
-    /usr/share/doc/beangen/ \
+    /usr/share/doc/beangen/ $(repository_folders /usr) \
     $(installed_files /usr | grep -v '^/usr/bin/')
   awk '$3 != "root" || $4 != "root" { print "owner:", $0; bad = 1 }
        $1 ~ /^d/ && $1 != "drwxr-xr-x" { print "mode:", $0; bad = 1 }
@@ -180,7 +210,11 @@ again() {
   [ "$mode" = cross ] && toolchain=(-DCMAKE_TOOLCHAIN_FILE="$(cache CMAKE_TOOLCHAIN_FILE)")
   if [ ! -d "$work/again" ]; then
     cmake -S "$source" -B "$work/again" -DCMAKE_BUILD_TYPE=Release -DBEANGEN_TESTS=OFF \
-      -DBEANGEN_BENCH=OFF "${toolchain[@]}" > /dev/null
+      -DBEANGEN_BENCH=OFF "${toolchain[@]}" \
+      -DBEANGEN_MAVEN_REPOSITORY="$(cache BEANGEN_MAVEN_REPOSITORY)" \
+      -DBEANGEN_MAVEN_REPOSITORY_DIR="$(cache BEANGEN_MAVEN_REPOSITORY_DIR)" \
+      -DBEANGEN_MAVEN_ARGS="$(cache BEANGEN_MAVEN_ARGS)" \
+      -DBEANGEN_GRADLE_ARGS="$(cache BEANGEN_GRADLE_ARGS)" > /dev/null
     cmake --build "$work/again" -j "$(nproc)" > /dev/null
   fi
   (cd "$work/again" && cpack -G "$generator" > /dev/null)
@@ -226,7 +260,8 @@ case $mode in
     unzip -l "$zip" | tee "$work/listing"
     unzip -Z1 "$zip" > "$work/names"
     p=beangen-${version}-win64
-    members "$work/names" "$p/beangen.exe" "$p/beangen-build.exe" "$p/README.md" "$p/LICENSE" \
+    members "$work/names" $(repository_files "$p") $(repository_folders "$p" | grep -vx "$p/share/") \
+      "$p/beangen.exe" "$p/beangen-build.exe" "$p/README.md" "$p/LICENSE" \
       "$p/beangen.txt" "$p/beangen-build.txt" \
       "$p/share/" "$p/share/cmake/" "$p/share/cmake/beangen/" \
       "$p/share/cmake/beangen/beangenConfig.cmake" "$p/share/cmake/beangen/beangenConfigVersion.cmake" \
