@@ -5,11 +5,10 @@
 #include <set>
 
 #include "build_options.h"
+#include "class_file.h"
 #include "class_reader.h"
-#include "class_writer.h"
 #include "diagnostics.h"
 #include "field_types.h"
-#include "item_constructor.h"
 #include "java_names.h"
 #include "output_folder.h"
 #include "platform.h"
@@ -183,12 +182,7 @@ Made make(const std::string& file, const Settings& settings,
   if (!namesAClass(file, name, diagnostics)) return made;
   Output out(made.bytes, (64 << 10) - Output::kSlack);
   if (out.allocated()) {
-    out << settings.header;
-    writeClassFields(description, out);
-    if (settings.itemConstructor && hasItemFields(description)) {
-      writeItemConstructors(description, out);
-    }
-    writeClassAccessors(description, out);
+    writeClassFile(description, settings.header, settings.itemConstructor, out);
   }
   if (!out.allocated() || !out.flush()) {
     diagnostics.about(file, "out of memory");

@@ -35,7 +35,8 @@ done
 if [ "$tool" = maven ] || [ "$tool" = gradle ]; then
   [ -n "${BEANGEN_MAVEN_REPOSITORY:-}" ] ||
     skip "BEANGEN_MAVEN_REPOSITORY is not set (the folder of the plugins' Maven repository)"
-  repository=file://$(cd "$BEANGEN_MAVEN_REPOSITORY" && pwd)
+  repository=file://$(cd "$BEANGEN_MAVEN_REPOSITORY" && pwd) ||
+    fail "BEANGEN_MAVEN_REPOSITORY: no folder $BEANGEN_MAVEN_REPOSITORY"
 fi
 if [ "$tool" = maven ]; then
   [ -n "${BEANGEN_MAVEN_ARGS+set}" ] ||

@@ -1,7 +1,6 @@
-#include "item_constructor.h"
+#include "class_file.h"
 
-#include <string_view>
-
+#include "class_writer.h"
 #include "field_types.h"
 
 namespace beangen {
@@ -31,6 +30,17 @@ void forEachItem(const ClassDescription& description, Visit&& visit) {
 }
 
 }  // namespace
+
+void writeClassFile(const ClassDescription& description,
+                    std::string_view header, bool item_constructor,
+                    Output& out) {
+  out << header;
+  writeClassFields(description, out);
+  if (item_constructor && hasItemFields(description)) {
+    writeItemConstructors(description, out);
+  }
+  writeClassAccessors(description, out);
+}
 
 bool hasItemFields(const ClassDescription& description) {
   bool found = false;

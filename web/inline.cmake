@@ -1,0 +1,8 @@
+# Puts the module's JavaScript, its WebAssembly inside, into the page:
+#   cmake -DTEMPLATE=index.html.in -DSCRIPT=module.js -DVERSION=x.y.z
+#         -DOUTPUT=beangen.html -P inline.cmake
+file(READ "${SCRIPT}" SCRIPT)
+if(SCRIPT MATCHES "</script")
+  message(FATAL_ERROR "${SCRIPT} holds </script, which would end the page's script")
+endif()
+configure_file("${TEMPLATE}" "${OUTPUT}" @ONLY)
