@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Configures and builds the tool as the Quick start does on a machine
-# without GoogleTest: configure must go on without the tests, saying so in
-# one line, and the program must build and print the example class.
+# without GoogleTest, Maven or Gradle: configure must go on without the tests
+# and without the plugins' repository, saying each in one line, and the
+# program must build and print the example class.
 #   check_configure.sh CMAKE SOURCE_DIR
 set -u
 cmake=$1 source=$2
@@ -9,10 +10,14 @@ work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAILED: $*"; exit 1; }
 
+# As on a machine without GoogleTest, Maven or Gradle.
 "$cmake" -S "$source" -B "$work/build" -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DBEANGEN_BENCH=OFF > "$work/configure.log" 2>&1 ||
+  -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DBEANGEN_BENCH=OFF -DBEANGEN_MVN=BEANGEN_MVN-NOTFOUND \
+  -DBEANGEN_GRADLE=BEANGEN_GRADLE-NOTFOUND > "$work/configure.log" 2>&1 ||
   { cat "$work/configure.log"; fail "configure without GoogleTest"; }
 grep 'GoogleTest not found' "$work/configure.log" || fail "configure does not say it goes on without the tests"
+grep 'no mvn or gradle found: the packages will leave out share/beangen/maven-repo' \
+  "$work/configure.log" || fail "configure does not say the packages leave the plugins out"
 if grep -q 'add_test\|gtest' "$work/build/CTestTestfile.cmake" 2> /dev/null; then
   fail "tests were configured without GoogleTest"
 fi
