@@ -252,10 +252,14 @@ case $check in
     for delay in 0.001 0.003 0.006 0.01 0.02 0.03 0.05 0.08 0.12 0.2; do
       # Each round starts from other settings, so that every class changes.
       if [ $((kills % 2)) = 0 ]; then extra=(--import java.util.List); else extra=(); fi
+      # A process group of its own, so that the kill reaches the program
+      # and not only the shell that starts it (or its emulator).
+      set -m
       run_build -d gen --package org.example.app "${extra[@]}" -- d/*.txt &
       pid=$!
+      set +m
       sleep "$delay"
-      kill -9 "$pid" 2> /dev/null && kills=$((kills + 1))
+      kill -9 -- "-$pid" 2> /dev/null && kills=$((kills + 1))
       wait "$pid" 2> /dev/null
       # Whatever it left, the next complete run makes exactly the classes.
       rm -f d/Bean$((kills + 10)).txt
