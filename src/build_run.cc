@@ -79,36 +79,8 @@ std::string typeList() {
 // Reports what `fault` says of the description `file`.
 void reportFault(const std::string& file, const ReadFault& fault,
                  Diagnostics& diagnostics) {
-  Location location;
-  std::string token;
-  auto place = [&]() {
-    return locate(file, fault.offset, &location, &token,
-                  std::min<uint64_t>(fault.size, kQuotedBytes + 1)) == 0;
-  };
-  auto say = [&](const std::string& message) {
-    if (place()) {
-      diagnostics.at(file, location, "error", message);
-    } else {
-      diagnostics.about(file, message);
-    }
-  };
   switch (fault.kind) {
     case ReadFault::Kind::kNone:
-      return;
-    case ReadFault::Kind::kNoClassName:
-      say("empty description: no class name");
-      return;
-    case ReadFault::Kind::kNoFields:
-      place();
-      say("class '" + quoted(token) + "' has no fields");
-      return;
-    case ReadFault::Kind::kInvalidType:
-      place();
-      say("invalid type '" + quoted(token) + "' (types: " + typeList() + ")");
-      return;
-    case ReadFault::Kind::kNoName:
-      place();
-      say("type '" + quoted(token) + "' has no field name after it");
       return;
     case ReadFault::Kind::kReadError:
       diagnostics.about(file, std::string("cannot read: ") +
@@ -117,6 +89,41 @@ void reportFault(const std::string& file, const ReadFault& fault,
     case ReadFault::Kind::kOutOfMemory:
       diagnostics.about(file, "out of memory");
       return;
+    case ReadFault::Kind::kNoClassName:
+    case ReadFault::Kind::kNoFields:
+    case ReadFault::Kind::kInvalidType:
+    case ReadFault::Kind::kNoName:
+      break;
+  }
+  // The token at fault, read again from the file, and where it stands.
+  Location location;
+  std::string token;
+  bool located = locate(file, fault.offset, &location, &token,
+                        std::min<uint64_t>(fault.size, kQuotedBytes + 1)) == 0;
+  std::string message;
+  switch (fault.kind) {
+    case ReadFault::Kind::kNoClassName:
+      message = "empty description: no class name";
+      break;
+    case ReadFault::Kind::kNoFields:
+      message = "class '" + quoted(token) + "' has no fields";
+      break;
+    case ReadFault::Kind::kInvalidType:
+      message =
+          "invalid type '" + quoted(token) + "' (types: " + typeList() + ")";
+      break;
+    case ReadFault::Kind::kNoName:
+      message = "type '" + quoted(token) + "' has no field name after it";
+      break;
+    case ReadFault::Kind::kNone:
+    case ReadFault::Kind::kReadError:
+    case ReadFault::Kind::kOutOfMemory:
+      return;
+  }
+  if (located) {
+    diagnostics.at(file, location, "error", message);
+  } else {
+    diagnostics.about(file, message);
   }
 }
 

@@ -32,8 +32,8 @@ struct NameRef {
 // tails need some of it. So a record does not hold where its name starts:
 // names are stored one after another in the arena, and a name starts where
 // the previous one ended, except the first and the first in a new chunk.
-// Those offsets are listed apart, and so are the lengths of names too long
-// for a record, each list ended by a sentinel:
+// Those offsets are kept in a side list, and so are the lengths of names too
+// long for a record, each list ended by a sentinel:
 //
 //   jumps_       {index, offset} {index, offset} ... {kSentinel, 0}
 //   long_names_  {index, length} ...                 {kSentinel, 0}
