@@ -341,20 +341,10 @@ int runBeangenBuild(const std::vector<std::string>& arguments,
   }
 
   // Only Java names reach the header and the folders.
-  if (!options.packageName.empty()) {
-    if (NameFault fault = checkPackageName(options.packageName);
-        fault != NameFault::kNone) {
-      diagnostics.general("package '" + quoted(options.packageName) + "' is " +
-                          std::string(describeNameFault(fault)));
-      return kUsageError;
-    }
-  }
-  for (const std::string& name : options.imports) {
-    if (NameFault fault = checkImportName(name); fault != NameFault::kNone) {
-      diagnostics.general("import '" + quoted(name) + "' is " +
-                          std::string(describeNameFault(fault)));
-      return kUsageError;
-    }
+  std::string fault = settingsFault(options.packageName, options.imports);
+  if (!fault.empty()) {
+    diagnostics.general(fault);
+    return kUsageError;
   }
   Settings settings{classHeader(options.packageName, options.imports),
                     packageFolder(options.packageName),

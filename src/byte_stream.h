@@ -3,6 +3,8 @@
 #ifndef BEANGEN_BYTE_STREAM_H_
 #define BEANGEN_BYTE_STREAM_H_
 
+#include <errno.h>
+
 #include <cstddef>
 #include <cstring>
 #include <string_view>
@@ -92,6 +94,28 @@ class BufferSink : public ByteSink {
 // Reads from `in` once, retrying interrupted calls. Returns what the first
 // uninterrupted call returned.
 IoResult readRetrying(ByteSource& in, char* buffer, size_t capacity);
+
+// Reads the file `path` in pieces, calling take(piece), a std::string_view,
+// for each until it returns false. Returns 0 or the errno of the open or
+// read that failed.
+template <typename Take>
+int readFile(const char* path, Take&& take) {
+  int fd;
+  if (int error = platform::openToRead(path, &fd)) return error;
+  char buffer[64 << 10];
+  int error = 0;
+  for (;;) {
+    IoResult read = platform::readOnce(fd, buffer, sizeof buffer);
+    if (read.error == EINTR) continue;
+    error = read.error;
+    if (error != 0 || read.count == 0 ||
+        !take(std::string_view(buffer, read.count))) {
+      break;
+    }
+  }
+  platform::closeFile(fd);
+  return error;
+}
 
 // Writes all `size` bytes of `data` to `sink`, through short writes and
 // interrupted calls. Returns 0, or the errno of the write that failed (EIO

@@ -1,7 +1,5 @@
 #include "diagnostics.h"
 
-#include <errno.h>
-
 #include <algorithm>
 
 #include "platform.h"
@@ -28,27 +26,6 @@ std::string withoutControls(std::string_view name) {
   return shown;
 }
 
-// Reads `path` in pieces, calling take(piece) for each until it returns
-// false. Returns 0 or an errno.
-template <typename Take>
-int readPieces(const std::string& path, Take&& take) {
-  int fd;
-  if (int error = platform::openToRead(path.c_str(), &fd)) return error;
-  char buffer[64 << 10];
-  int error = 0;
-  for (;;) {
-    IoResult read = platform::readOnce(fd, buffer, sizeof buffer);
-    if (read.error == EINTR) continue;
-    error = read.error;
-    if (error != 0 || read.count == 0 ||
-        !take(std::string_view(buffer, read.count))) {
-      break;
-    }
-  }
-  platform::closeFile(fd);
-  return error;
-}
-
 }  // namespace
 
 int locate(const std::string& path, uint64_t offset, Location* location,
@@ -56,7 +33,7 @@ int locate(const std::string& path, uint64_t offset, Location* location,
   *location = Location();
   uint64_t at = 0;
   if (text != nullptr) text->clear();
-  return readPieces(path, [&](std::string_view piece) {
+  return readFile(path.c_str(), [&](std::string_view piece) {
     for (char c : piece) {
       if (at >= offset) {
         if (text == nullptr || text->size() >= most) return false;
@@ -78,7 +55,7 @@ int firstToken(const std::string& path, uint64_t* offset, std::string* token,
   *offset = 0;
   if (token != nullptr) token->clear();
   bool in_token = false;
-  return readPieces(path, [&](std::string_view piece) {
+  return readFile(path.c_str(), [&](std::string_view piece) {
     for (char c : piece) {
       if (!in_token && isWhitespace(c)) {
         ++*offset;

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "diagnostics.h"
+
 namespace beangen {
 namespace {
 
@@ -110,6 +112,24 @@ std::string_view describeNameFault(NameFault fault) {
       return "a device name on Windows";
   }
   return "";
+}
+
+std::string settingsFault(std::string_view package_name,
+                          const std::vector<std::string>& imports) {
+  if (!package_name.empty()) {
+    if (NameFault fault = checkPackageName(package_name);
+        fault != NameFault::kNone) {
+      return "package '" + quoted(package_name) + "' is " +
+             std::string(describeNameFault(fault));
+    }
+  }
+  for (const std::string& name : imports) {
+    if (NameFault fault = checkImportName(name); fault != NameFault::kNone) {
+      return "import '" + quoted(name) + "' is " +
+             std::string(describeNameFault(fault));
+    }
+  }
+  return std::string();
 }
 
 std::string classHeader(std::string_view package_name,

@@ -35,6 +35,12 @@ NameFault checkImportName(std::string_view name);
 // identifier", and so on.
 std::string_view describeNameFault(NameFault fault);
 
+// Returns what is wrong with a package and imports as beangen-build takes
+// them, "package 'NAME' is a Java keyword" and so on for the first that is no
+// Java name (an empty package is none), or an empty text.
+std::string settingsFault(std::string_view package_name,
+                          const std::vector<std::string>& imports);
+
 // Returns the header of every class file: "package P;\n", then "import I;\n"
 // for each import in order, then "\n"; empty without a package or imports.
 std::string classHeader(std::string_view package_name,

@@ -30,39 +30,24 @@ std::string temporaryOf(const std::string& path) {
 
 // Reads the whole file `path` into `*sink`. Returns 0 or an errno.
 int readWhole(const std::string& path, BufferSink* sink) {
-  int fd;
-  if (int error = platform::openToRead(path.c_str(), &fd)) return error;
-  char buffer[64 << 10];
-  int error = 0;
-  for (;;) {
-    IoResult read = platform::readOnce(fd, buffer, sizeof buffer);
-    if (read.error == EINTR) continue;
-    if (read.error != 0 || read.count == 0) {
-      error = read.error;
-      break;
-    }
-    if ((error = sink->write(buffer, read.count).error) != 0) break;
-  }
-  platform::closeFile(fd);
-  return error;
+  int written = 0;
+  int error = readFile(path.c_str(), [&](std::string_view piece) {
+    written = sink->write(piece.data(), piece.size()).error;
+    return written == 0;
+  });
+  return error != 0 ? error : written;
 }
 
 // Returns whether the file `path` holds exactly `bytes`.
 bool holds(const std::string& path, std::string_view bytes) {
-  int fd;
-  if (platform::openToRead(path.c_str(), &fd) != 0) return false;
-  uint64_t size = 0;
-  bool same = platform::fileSize(fd, &size) == 0 && size == bytes.size();
-  char buffer[64 << 10];
-  while (same && !bytes.empty()) {
-    IoResult read = platform::readOnce(fd, buffer, sizeof buffer);
-    if (read.error == EINTR) continue;
-    same = read.error == 0 && read.count > 0 && read.count <= bytes.size() &&
-           std::memcmp(buffer, bytes.data(), read.count) == 0;
-    if (same) bytes.remove_prefix(read.count);
-  }
-  platform::closeFile(fd);
-  return same;
+  bool same = true;
+  int error = readFile(path.c_str(), [&](std::string_view piece) {
+    same = piece.size() <= bytes.size() &&
+           std::memcmp(piece.data(), bytes.data(), piece.size()) == 0;
+    bytes.remove_prefix(same ? piece.size() : 0);
+    return same;
+  });
+  return error == 0 && same && bytes.empty();
 }
 
 // Writes `bytes` to the new file `path`. Returns 0 or an errno; on an

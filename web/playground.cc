@@ -68,23 +68,8 @@ extern "C" {
 int beangen_run(const char* input, size_t size, const char* package_name,
                 const char* imports, int item_constructor) {
   std::vector<std::string> names = splitImports(imports);
-  if (*package_name != '\0') {
-    beangen::NameFault fault = beangen::checkPackageName(package_name);
-    if (fault != beangen::NameFault::kNone) {
-      return say("beangen-build: error: package '" + std::string(package_name) +
-                     "' is " + std::string(beangen::describeNameFault(fault)) +
-                     "\n",
-                 2);
-    }
-  }
-  for (const std::string& name : names) {
-    beangen::NameFault fault = beangen::checkImportName(name);
-    if (fault != beangen::NameFault::kNone) {
-      return say("beangen-build: error: import '" + name + "' is " +
-                     std::string(beangen::describeNameFault(fault)) + "\n",
-                 2);
-    }
-  }
+  std::string fault = beangen::settingsFault(package_name, names);
+  if (!fault.empty()) return say("beangen-build: error: " + fault + "\n", 2);
   written = beangen::BufferSink();
   BytesSource in(std::string_view(input, size));
   beangen::Output out(written);
