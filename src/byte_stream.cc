@@ -15,6 +15,16 @@ IoResult readRetrying(ByteSource& in, char* buffer, size_t capacity) {
   }
 }
 
+int copyAll(ByteSource& in, ByteSink& out) {
+  char buffer[64 << 10];
+  for (;;) {
+    IoResult read = readRetrying(in, buffer, sizeof buffer);
+    if (read.error != 0) return read.error;
+    if (read.count == 0) return 0;
+    if (int error = writeAll(out, buffer, read.count)) return error;
+  }
+}
+
 int writeAll(ByteSink& sink, const char* data, size_t size) {
   while (size > 0) {
     IoResult result = sink.write(data, size);

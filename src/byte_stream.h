@@ -57,6 +57,21 @@ class FdSource : public ByteSource {
   int fd_;
 };
 
+// Serves bytes held in memory.
+class BytesSource : public ByteSource {
+ public:
+  explicit BytesSource(std::string_view bytes) : bytes_(bytes) {}
+  IoResult read(char* buffer, size_t capacity) override {
+    size_t n = bytes_.size() < capacity ? bytes_.size() : capacity;
+    std::memcpy(buffer, bytes_.data(), n);
+    bytes_.remove_prefix(n);
+    return IoResult{n, 0};
+  }
+
+ private:
+  std::string_view bytes_;
+};
+
 // Writes to a file descriptor.
 class FdSink : public ByteSink {
  public:
@@ -95,27 +110,9 @@ class BufferSink : public ByteSink {
 // uninterrupted call returned.
 IoResult readRetrying(ByteSource& in, char* buffer, size_t capacity);
 
-// Reads the file `path` in pieces, calling take(piece), a std::string_view,
-// for each until it returns false. Returns 0 or the errno of the open or
-// read that failed.
-template <typename Take>
-int readFile(const char* path, Take&& take) {
-  int fd;
-  if (int error = platform::openToRead(path, &fd)) return error;
-  char buffer[64 << 10];
-  int error = 0;
-  for (;;) {
-    IoResult read = platform::readOnce(fd, buffer, sizeof buffer);
-    if (read.error == EINTR) continue;
-    error = read.error;
-    if (error != 0 || read.count == 0 ||
-        !take(std::string_view(buffer, read.count))) {
-      break;
-    }
-  }
-  platform::closeFile(fd);
-  return error;
-}
+// Copies everything `in` gives, up to its end, to `out`. Returns 0, or the
+// errno of the read or write that failed.
+int copyAll(ByteSource& in, ByteSink& out);
 
 // Writes all `size` bytes of `data` to `sink`, through short writes and
 // interrupted calls. Returns 0, or the errno of the write that failed (EIO

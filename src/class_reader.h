@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "byte_stream.h"
 #include "class_description.h"
@@ -44,21 +45,36 @@ struct ReadFault {
 };
 
 // The outcome of a read: a description with at least one field, or the
-// fault that ended the read (then `description` is not to be read).
+// fault that ended the read. After a fault only faultToken() and the fault
+// itself are to be read.
 struct ReadOutcome {
+  ReadOutcome() = default;
+  // An outcome whose description keeps its names in chunks of `arena_chunk`
+  // bytes and its fields in blocks of `field_block` bytes.
+  ReadOutcome(size_t arena_chunk, size_t field_block)
+      : description(arena_chunk, field_block) {}
+
   ReadFault fault;
+  // Where the class name starts in the input, once one was read.
+  uint64_t classNameOffset = 0;
+  // kInvalidType: the rejected token, kept among the description's names.
+  NameRef rejected;
+  // kNoName: the type that has no name after it.
+  FieldType nameless = FieldType::kInt;
   ClassDescription description;
 
   bool ok() const { return fault.kind == ReadFault::Kind::kNone; }
+
+  // Returns the token at fault: the rejected type token, the type token
+  // with no name after it, or the class name with no fields; else nothing.
+  std::string_view faultToken() const;
 };
 
 // Reads a class description from `in`: a class name, then (type, name)
-// pairs up to the end of input. At an input fault prints its text on `out`
-// as soon as it is found ("Invalid type: TOKEN\n" for a rejected type, then
-// "Error. Usage: "; nothing for a class name alone) and reads no further: a
-// rejected token is the last byte taken from `in`, where `in` can give back
-// the rest. A read error or exhausted memory prints nothing.
-ReadOutcome readClassDescription(ByteSource& in, Output& out,
+// pairs up to the end of input. Prints nothing: a fault comes back in the
+// outcome, and reading stops at it. A rejected token is the last byte taken
+// from `in`, where `in` can give back the rest.
+ReadOutcome readClassDescription(ByteSource& in,
                                  const ReaderSizes& sizes = ReaderSizes());
 
 }  // namespace beangen

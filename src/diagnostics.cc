@@ -1,111 +1,100 @@
 #include "diagnostics.h"
 
-#include <algorithm>
+#include <errno.h>
 
+#include "file_system.h"
+#include "java_names.h"
 #include "platform.h"
-#include "scanner.h"
 
 namespace beangen {
 namespace {
 
-// Returns a file name or message as a diagnostic shows it: control bytes as
-// \xNN, so that none can begin a line of its own; all else as it is.
-std::string withoutControls(std::string_view name) {
-  std::string shown;
-  for (char c : name) {
-    unsigned char byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7f) {
-      static constexpr char kHex[] = "0123456789abcdef";
-      shown += "\\x";
-      shown += kHex[byte >> 4];
-      shown += kHex[byte & 15];
+// Returns whether `c` must not reach a terminal as it is: a control
+// character (C0, DEL, C1), or one that reverses the text's direction, which
+// can make a line read as another.
+bool isUnsafe(uint32_t c) {
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || (c >= 0x202A && c <= 0x202E) ||
+         (c >= 0x2066 && c <= 0x2069);
+}
+
+// Appends `bytes` to `*line`, each byte of an unsafe character or of no
+// character as \xNN.
+void appendEscaped(std::string_view bytes, std::string* line) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  while (!bytes.empty()) {
+    std::string_view rest = bytes;
+    uint32_t c;
+    bool decoded = takeCharacter(&rest, &c);
+    size_t size = decoded ? bytes.size() - rest.size() : 1;
+    if (decoded && !isUnsafe(c)) {
+      line->append(bytes.substr(0, size));
     } else {
-      shown += c;
+      for (unsigned char byte : bytes.substr(0, size)) {
+        *line += "\\x";
+        *line += kHex[byte >> 4];
+        *line += kHex[byte & 15];
+      }
     }
+    bytes.remove_prefix(size);
   }
-  return shown;
 }
 
 }  // namespace
 
-int locate(const std::string& path, uint64_t offset, Location* location,
-           std::string* text, size_t most) {
-  *location = Location();
-  uint64_t at = 0;
-  if (text != nullptr) text->clear();
-  return readFile(path.c_str(), [&](std::string_view piece) {
-    for (char c : piece) {
-      if (at >= offset) {
-        if (text == nullptr || text->size() >= most) return false;
-        *text += c;
-      } else if (c == '\n') {
-        ++location->line;
-        location->column = 1;
-      } else {
-        ++location->column;
-      }
-      ++at;
-    }
-    return true;
-  });
-}
-
-int firstToken(const std::string& path, uint64_t* offset, std::string* token,
-               size_t most) {
-  *offset = 0;
-  if (token != nullptr) token->clear();
-  bool in_token = false;
-  return readFile(path.c_str(), [&](std::string_view piece) {
-    for (char c : piece) {
-      if (!in_token && isWhitespace(c)) {
-        ++*offset;
-        continue;
-      }
-      in_token = true;
-      if (token == nullptr || isWhitespace(c) || token->size() >= most) {
-        return false;
-      }
-      *token += c;
-    }
-    return true;
-  });
-}
-
-std::string quoted(std::string_view bytes) {
-  std::string shown;
-  for (char c : bytes.substr(0, kQuotedBytes)) {
-    unsigned char byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte < 0x7f && c != '\\') {
-      shown += c;
+Location locationOf(std::string_view bytes, uint64_t offset) {
+  Location location{1, 1};
+  std::string_view before = bytes.substr(0, offset);
+  for (char c : before) {
+    if (c == '\n') {
+      ++location.line;
+      location.column = 1;
     } else {
-      static constexpr char kHex[] = "0123456789abcdef";
-      shown += "\\x";
-      shown += kHex[byte >> 4];
-      shown += kHex[byte & 15];
+      ++location.column;
     }
   }
-  if (bytes.size() > kQuotedBytes) shown += "...";
-  return shown;
+  return location;
 }
 
-void Diagnostics::at(std::string_view file, Location location,
-                     std::string_view severity, std::string_view message) {
-  print(withoutControls(file) + ":" + std::to_string(location.line) + ":" +
-        std::to_string(location.column) + ": " + std::string(severity) + ": " +
-        std::string(message));
+std::string quoted(std::string_view token) {
+  if (token.size() <= kQuotedBytes) return std::string(token);
+  size_t cut = kQuotedBytes;
+  // Back to the start of a character: a UTF-8 continuation byte is 10xxxxxx.
+  while (cut > 0 && (static_cast<unsigned char>(token[cut]) & 0xC0) == 0x80) {
+    --cut;
+  }
+  return std::string(token.substr(0, cut)) + "...";
 }
 
-void Diagnostics::about(std::string_view file, std::string_view message) {
-  print(withoutControls(file) + ": error: " + std::string(message));
+std::string describeFileError(int error) {
+  switch (error) {
+    case kIsLink:
+      return "a symbolic link is in the way, and beangen-build follows none "
+             "in its output folder";
+    case kIsSpecial:
+      return "not a regular file (a pipe, device or socket)";
+    case kTooLarge:
+      return "too large";
+    default:
+      return platform::errorText(error);
+  }
 }
 
-void Diagnostics::general(std::string_view message) {
-  print("beangen-build: error: " + withoutControls(message));
-}
-
-void Diagnostics::print(const std::string& line) {
-  std::string text = line + "\n";
-  writeAll(sink_, text.data(), text.size());
+std::string formatDiagnostic(const Diagnostic& diagnostic) {
+  std::string line;
+  if (diagnostic.file.empty()) {
+    line = "beangen-build";
+  } else {
+    appendEscaped(diagnostic.file, &line);
+  }
+  if (diagnostic.at.line != 0) {
+    line += ":" + std::to_string(diagnostic.at.line) + ":" +
+            std::to_string(diagnostic.at.column);
+  }
+  line += diagnostic.severity == Diagnostic::Severity::kError ? ": error: "
+                                                              : ": note: ";
+  appendEscaped(diagnostic.message, &line);
+  line += '\n';
+  return line;
 }
 
 }  // namespace beangen

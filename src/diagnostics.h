@@ -3,59 +3,49 @@
 #ifndef BEANGEN_DIAGNOSTICS_H_
 #define BEANGEN_DIAGNOSTICS_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "byte_stream.h"
-
 namespace beangen {
 
-// Where a diagnostic points: a line and a column in bytes, both from 1.
+// Where a diagnostic points: a line and a column in bytes, both from 1;
+// line 0 for a diagnostic about a whole file.
 struct Location {
-  uint64_t line = 1;
-  uint64_t column = 1;
+  uint64_t line = 0;
+  uint64_t column = 0;
 };
 
-// Finds the location of byte `offset` of the file `path`, and puts up to
-// `most` bytes of the file from there in `*text` when it is given. Returns
-// 0 or the errno of a failed read.
-int locate(const std::string& path, uint64_t offset, Location* location,
-           std::string* text = nullptr, size_t most = 0);
+// What beangen-build has to say about a file, or about its run where `file`
+// is empty. Names and tokens stand in `file` and `message` as they are:
+// formatDiagnostic() makes them safe to print.
+struct Diagnostic {
+  enum class Severity : uint8_t { kError, kNote };
 
-// Puts the offset of the first byte of `path` that is not whitespace in
-// `*offset`, or the file's size, and the first token, up to `most` bytes,
-// in `*token` when it is given. Returns 0 or an errno.
-int firstToken(const std::string& path, uint64_t* offset,
-               std::string* token = nullptr, size_t most = 0);
+  std::string file;
+  Location at;
+  Severity severity = Severity::kError;
+  std::string message;
+};
 
-// Returns `bytes` as a message shows them between quotes: printable ASCII
-// as it is, any other byte as \xNN, and at most kQuotedBytes of them, then
-// "...".
-std::string quoted(std::string_view bytes);
+// Returns the location of byte `offset` of `bytes`.
+Location locationOf(std::string_view bytes, uint64_t offset);
+
+// Returns `token` as a message quotes it: at most kQuotedBytes bytes of it,
+// cut where a character starts, then "..." where it was longer.
+std::string quoted(std::string_view token);
 constexpr size_t kQuotedBytes = 64;
 
-// Prints diagnostics on a sink.
-class Diagnostics {
- public:
-  explicit Diagnostics(ByteSink& sink) : sink_(sink) {}
+// Returns the words for a file error: the system's text, or for a link, a
+// pipe or device, or a file too large, words of beangen-build's.
+std::string describeFileError(int error);
 
-  // Prints FILE:LINE:COLUMN: SEVERITY: MESSAGE.
-  void at(std::string_view file, Location location, std::string_view severity,
-          std::string_view message);
-
-  // Prints FILE: error: MESSAGE, for what has no place in the file.
-  void about(std::string_view file, std::string_view message);
-
-  // Prints beangen-build: error: MESSAGE, for what concerns no file.
-  void general(std::string_view message);
-
- private:
-  // Prints `line` and a line end.
-  void print(const std::string& line);
-
-  ByteSink& sink_;
-};
+// Returns `diagnostic` as one line, with its line end: FILE:LINE:COLUMN:
+// SEVERITY: MESSAGE, FILE: SEVERITY: MESSAGE, or beangen-build: SEVERITY:
+// MESSAGE. Control characters and bytes that are not UTF-8 show as \xNN,
+// so that nothing in a name can start a line or steer a terminal.
+std::string formatDiagnostic(const Diagnostic& diagnostic);
 
 }  // namespace beangen
 

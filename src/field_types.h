@@ -14,8 +14,6 @@
 
 namespace beangen {
 
-class Output;
-
 // To add a type, add it here (and move kLast), then its row to kFieldTypes;
 // the compiler then points at every switch that must learn it.
 enum class FieldType : uint8_t {
@@ -127,17 +125,12 @@ constexpr ByteMask byteMask() {
 }
 inline constexpr ByteMask kByteMask = byteMask();
 
-// Prints "Invalid type: TOKEN\n" on `out`: the rare path, kept out of line.
-void reportInvalidType(std::string_view token, Output& out);
-
 }  // namespace internal
 
 // Returns the type that `token` names, byte for byte and with case, where
-// slack::kTypeMatch bytes from token.data() are readable; else prints
-// "Invalid type: TOKEN\n" on `out` and returns nothing. The match takes no
-// branch on which type it is.
-inline std::optional<FieldType> checkFieldType(std::string_view token,
-                                               Output& out) {
+// slack::kTypeMatch bytes from token.data() are readable; else nothing. The
+// match takes no branch on which type it is.
+inline std::optional<FieldType> checkFieldType(std::string_view token) {
   using namespace internal;
   static_assert(kMatchWidth == 2 * sizeof(uint64_t), "two words compared");
   int row = token.size() <= kMatchWidth ? kRowsByLength.row[token.size()] : -1;
@@ -152,7 +145,6 @@ inline std::optional<FieldType> checkFieldType(std::string_view token,
       return static_cast<FieldType>(row);
     }
   }
-  reportInvalidType(token, out);
   return std::nullopt;
 }
 

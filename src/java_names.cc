@@ -1,28 +1,39 @@
 #include "java_names.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
-#include "diagnostics.h"
+#include "java_letters.h"
 
 namespace beangen {
 namespace {
 
-// The words a Java class, package or import part may not be: the keywords,
-// the literals, and the names that may not name a type.
-constexpr std::string_view kReserved[] = {
-    "_",          "abstract",  "assert",       "boolean", "break",
-    "byte",       "case",      "catch",        "char",    "class",
-    "const",      "continue",  "default",      "do",      "double",
-    "else",       "enum",      "extends",      "false",   "final",
-    "finally",    "float",     "for",          "goto",    "if",
-    "implements", "import",    "instanceof",   "int",     "interface",
-    "long",       "native",    "new",          "null",    "package",
-    "permits",    "private",   "protected",    "public",  "record",
-    "return",     "sealed",    "short",        "static",  "strictfp",
-    "super",      "switch",    "synchronized", "this",    "throw",
-    "throws",     "transient", "true",         "try",     "var",
-    "void",       "volatile",  "while",        "yield",
+// The keywords and literals of Java, which name nothing.
+constexpr std::string_view kKeywords[] = {
+    "_",          "abstract",  "assert",     "boolean",   "break",
+    "byte",       "case",      "catch",      "char",      "class",
+    "const",      "continue",  "default",    "do",        "double",
+    "else",       "enum",      "extends",    "false",     "final",
+    "finally",    "float",     "for",        "goto",      "if",
+    "implements", "import",    "instanceof", "int",       "interface",
+    "long",       "native",    "new",        "null",      "package",
+    "private",    "protected", "public",     "return",    "short",
+    "static",     "strictfp",  "super",      "switch",    "synchronized",
+    "this",       "throw",     "throws",     "transient", "true",
+    "try",        "void",      "volatile",   "while",
 };
+
+// The names that may name a field but no type.
+constexpr std::string_view kNoTypeNames[] = {"permits", "record", "sealed",
+                                             "var", "yield"};
+
+bool isKeyword(std::string_view name) {
+  for (std::string_view word : kKeywords) {
+    if (name == word) return true;
+  }
+  return false;
+}
 
 // The names that Windows gives to devices, whatever follows a dot.
 constexpr std::string_view kDevices[] = {"CON", "PRN", "AUX", "NUL"};
@@ -66,11 +77,48 @@ NameFault checkPart(std::string_view part, bool star) {
   for (char c : part) {
     if (!isPart(c)) return NameFault::kNotIdentifier;
   }
-  for (std::string_view word : kReserved) {
+  if (isKeyword(part)) return NameFault::kKeyword;
+  for (std::string_view word : kNoTypeNames) {
     if (part == word) return NameFault::kKeyword;
   }
   if (isDeviceName(part)) return NameFault::kDeviceName;
   return NameFault::kNone;
+}
+
+// Returns whether `c`, beyond ASCII, is in one of `ranges`.
+template <size_t kCount>
+bool inRanges(uint32_t c, const CodeRange (&ranges)[kCount]) {
+  const CodeRange* end = ranges + kCount;
+  const CodeRange* found = std::upper_bound(
+      ranges, end, c,
+      [](uint32_t code, const CodeRange& range) { return code < range.first; });
+  return found != ranges && c <= found[-1].last;
+}
+
+}  // namespace
+
+bool takeCharacter(std::string_view* text, uint32_t* c) {
+  const unsigned char first = static_cast<unsigned char>((*text)[0]);
+  size_t length = first < 0x80   ? 1
+                  : first < 0xC2 ? 0
+                  : first < 0xE0 ? 2
+                  : first < 0xF0 ? 3
+                  : first < 0xF5 ? 4
+                                 : 0;
+  if (length == 0 || length > text->size()) return false;
+  static constexpr uint32_t kLeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+  static constexpr uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  *c = first & kLeadBits[length];
+  for (size_t i = 1; i < length; ++i) {
+    unsigned char next = static_cast<unsigned char>((*text)[i]);
+    if ((next & 0xC0) != 0x80) return false;
+    *c = (*c << 6) | (next & 0x3F);
+  }
+  if (*c < kLeast[length] || *c > 0x10FFFF || (*c >= 0xD800 && *c <= 0xDFFF)) {
+    return false;
+  }
+  text->remove_prefix(length);
+  return true;
 }
 
 // Checks a dotted name part by part; the last part may be `*` where
@@ -85,10 +133,23 @@ NameFault checkDotted(std::string_view name, bool star_last) {
   }
 }
 
-}  // namespace
-
 NameFault checkClassName(std::string_view name) {
   return checkPart(name, false);
+}
+
+NameFault checkFieldName(std::string_view name) {
+  if (name.empty()) return NameFault::kNotIdentifier;
+  std::string_view rest = name;
+  for (bool first = true; !rest.empty(); first = false) {
+    uint32_t c;
+    if (!takeCharacter(&rest, &c)) return NameFault::kNotIdentifier;
+    bool fits = c < 0x80 ? (first ? isStart(static_cast<char>(c))
+                                  : isPart(static_cast<char>(c)))
+                         : inRanges(c, kJavaIdentifierStarts) ||
+                               (!first && inRanges(c, kJavaIdentifierParts));
+    if (!fits) return NameFault::kNotIdentifier;
+  }
+  return isKeyword(name) ? NameFault::kKeyword : NameFault::kNone;
 }
 
 NameFault checkPackageName(std::string_view name) {
@@ -119,13 +180,13 @@ std::string settingsFault(std::string_view package_name,
   if (!package_name.empty()) {
     if (NameFault fault = checkPackageName(package_name);
         fault != NameFault::kNone) {
-      return "package '" + quoted(package_name) + "' is " +
+      return "package '" + std::string(package_name) + "' is " +
              std::string(describeNameFault(fault));
     }
   }
   for (const std::string& name : imports) {
     if (NameFault fault = checkImportName(name); fault != NameFault::kNone) {
-      return "import '" + quoted(name) + "' is " +
+      return "import '" + name + "' is " +
              std::string(describeNameFault(fault));
     }
   }

@@ -1,14 +1,20 @@
 // Java names as beangen-build takes them from its settings and from the
-// descriptions: class names that become file names, and the package and
-// imports of the header written before each class.
+// descriptions: class names that become file names, field names, and the
+// package and imports of the header written before each class.
 #ifndef BEANGEN_JAVA_NAMES_H_
 #define BEANGEN_JAVA_NAMES_H_
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace beangen {
+
+// Takes the UTF-8 character at the start of `*text`, which is not empty,
+// into `*c` and drops it from `*text`. Returns false for bytes that are not
+// UTF-8: a cut sequence, an overlong form, a surrogate, or past U+10FFFF.
+bool takeCharacter(std::string_view* text, uint32_t* c);
 
 // What is wrong with a name, if anything.
 enum class NameFault {
@@ -22,6 +28,13 @@ enum class NameFault {
 // that is no keyword and names no Windows device, in any case. Returns the
 // first fault found.
 NameFault checkClassName(std::string_view name);
+
+// Checks a field name, which becomes a name in the class: a Java
+// identifier, letters and digits beyond ASCII as Java defines them, that is
+// no keyword or literal. The characters that Java would ignore in it
+// (format and control characters) are refused. Bytes that are not UTF-8 are
+// no name.
+NameFault checkFieldName(std::string_view name);
 
 // Checks a package name: class names joined by dots (each part becomes a
 // folder).

@@ -2,85 +2,34 @@
 
 #include <errno.h>
 
-#include <cstring>
+#include <algorithm>
 
-#include "byte_stream.h"
 #include "java_names.h"
-#include "platform.h"
 
 namespace beangen {
 namespace {
 
-// The folder's own files: its record and lock, and the temporary record.
-constexpr std::string_view kRecordName = ".beangen-build.list";
-constexpr std::string_view kLockName = ".beangen-build.lock";
 constexpr std::string_view kRecordHeading =
     "# beangen-build: the classes it wrote in this folder\n";
-// Written before a file's own name for its temporary file.
-constexpr std::string_view kTemporaryPrefix = ".";
-constexpr std::string_view kTemporarySuffix = ".beangen-tmp";
 
 // Returns the temporary file of `path`: .NAME.beangen-tmp beside it.
-std::string temporaryOf(const std::string& path) {
+std::string temporaryOf(std::string_view path) {
   size_t slash = path.rfind('/');
-  size_t name = slash == std::string::npos ? 0 : slash + 1;
-  return path.substr(0, name) + std::string(kTemporaryPrefix) +
-         path.substr(name) + std::string(kTemporarySuffix);
+  size_t name = slash == std::string_view::npos ? 0 : slash + 1;
+  return std::string(path.substr(0, name)) + std::string(kTemporaryPrefix) +
+         std::string(path.substr(name)) + std::string(kTemporarySuffix);
 }
 
-// Reads the whole file `path` into `*sink`. Returns 0 or an errno.
-int readWhole(const std::string& path, BufferSink* sink) {
-  int written = 0;
-  int error = readFile(path.c_str(), [&](std::string_view piece) {
-    written = sink->write(piece.data(), piece.size()).error;
-    return written == 0;
-  });
-  return error != 0 ? error : written;
-}
-
-// Returns whether the file `path` holds exactly `bytes`.
-bool holds(const std::string& path, std::string_view bytes) {
-  bool same = true;
-  int error = readFile(path.c_str(), [&](std::string_view piece) {
-    same = piece.size() <= bytes.size() &&
-           std::memcmp(piece.data(), bytes.data(), piece.size()) == 0;
-    bytes.remove_prefix(same ? piece.size() : 0);
-    return same;
-  });
-  return error == 0 && same && bytes.empty();
-}
-
-// Writes `bytes` to the new file `path`. Returns 0 or an errno; on an
-// error the file may be left, part written.
-int writeNew(const std::string& path, std::string_view bytes) {
-  int fd;
-  int error = platform::createNew(path.c_str(), &fd);
-  if (error == EEXIST) {
-    // A file left by a run killed before its sweep: never ours to read.
-    platform::removeFile(path.c_str());
-    error = platform::createNew(path.c_str(), &fd);
-  }
-  if (error != 0) return error;
-  FdSink sink(fd);
-  error = bytes.empty() ? 0 : writeAll(sink, bytes.data(), bytes.size());
-  int closed = platform::closeFile(fd);
-  return error != 0 ? error : closed;
-}
-
-// Writes `bytes` to `path` through its temporary file. Returns 0 or an
-// errno, and then leaves no temporary file.
-int replaceWith(const std::string& path, std::string_view bytes) {
-  std::string temporary = temporaryOf(path);
-  int error = writeNew(temporary, bytes);
-  if (error == 0)
-    error = platform::replaceFile(temporary.c_str(), path.c_str());
-  if (error != 0) platform::removeFile(temporary.c_str());
-  return error;
+// Returns the record's text for `paths`.
+std::string recordText(const std::vector<std::string>& paths) {
+  std::string text(kRecordHeading);
+  for (const std::string& path : paths) text += path + "\n";
+  return text;
 }
 
 }  // namespace
 
-bool isClassPath(std::string_view path) {
+bool isGeneratedPath(std::string_view path) {
   constexpr std::string_view kExtension = ".java";
   if (path.size() <= kExtension.size() ||
       path.substr(path.size() - kExtension.size()) != kExtension) {
@@ -97,69 +46,128 @@ bool isClassPath(std::string_view path) {
   }
 }
 
-int OutputFolder::open(std::string* failed) {
-  *failed = path_;
-  if (int error = platform::makeFolders(path_.c_str())) return error;
-  *failed = fullPath(std::string(kLockName));
-  return platform::lockFile(failed->c_str());
+FolderFault OutputFolder::open() {
+  if (int error = files_.openFolder(path_)) {
+    return FolderFault{FolderFault::Action::kOpen, "", error};
+  }
+  if (int error = files_.lock(std::string(kLockName))) {
+    return FolderFault{FolderFault::Action::kLock, std::string(kLockName),
+                       error};
+  }
+  return FolderFault();
 }
 
-std::vector<std::string> OutputFolder::recorded() const {
-  std::vector<std::string> paths;
+int OutputFolder::readRecord(std::vector<std::string>* paths) {
+  paths->clear();
   BufferSink text;
-  if (readWhole(recordPath(), &text) != 0) return paths;
+  int error = files_.read(std::string(kRecordName), kLongestRecord, &text);
+  if (error == ENOENT) return 0;
+  if (error != 0) return error;
+  record_text_ = std::string(text.bytes());
   std::string_view rest = text.bytes();
   while (!rest.empty()) {
     size_t end = rest.find('\n');
     std::string_view line = rest.substr(0, end);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (isClassPath(line)) paths.emplace_back(line);
+    if (isGeneratedPath(line)) paths->emplace_back(line);
     if (end == std::string_view::npos) break;
     rest.remove_prefix(end + 1);
   }
-  return paths;
-}
-
-int OutputFolder::record(const std::vector<std::string>& paths) {
-  std::string text(kRecordHeading);
-  for (const std::string& path : paths) text += path + "\n";
-  std::string record = recordPath();
-  if (holds(record, text)) return 0;
-  return replaceWith(record, text);
-}
-
-void OutputFolder::sweep(const std::string& path) {
-  platform::removeFile(temporaryOf(fullPath(path)).c_str());
-}
-
-int OutputFolder::remove(const std::string& path) {
-  int error = platform::removeFile(fullPath(path).c_str());
-  return error == ENOENT ? 0 : error;
-}
-
-int OutputFolder::write(const std::string& path, std::string_view bytes,
-                        bool* written) {
-  *written = false;
-  std::string full = fullPath(path);
-  if (holds(full, bytes)) return 0;
-  int error = makeFoldersOf(path);
-  if (error == 0) error = replaceWith(full, bytes);
-  if (error != 0) {
-    // An older class would be compiled as if it were this one.
-    platform::removeFile(full.c_str());
-    return error;
-  }
-  *written = true;
   return 0;
 }
 
+FolderClass OutputFolder::survey(const std::string& path,
+                                 std::string_view bytes) {
+  FolderClass found{path, Found::kMissing, 0};
+  BufferSink held;
+  int error = files_.read(path, bytes.size(), &held);
+  if (error == 0) {
+    found.found = held.bytes() == bytes ? Found::kSame : Found::kOther;
+  } else if (error == kTooLarge) {
+    found.found = Found::kOther;
+  } else if (error != ENOENT) {
+    found.found = Found::kBlocked;
+    found.error = error;
+  }
+  return found;
+}
+
+Applied OutputFolder::apply(const Plan& plan,
+                            const std::vector<FolderClass>& classes,
+                            const std::vector<std::string_view>& bytes) {
+  using Action = FolderFault::Action;
+  Applied applied;
+  auto fault = [&](Action action, const std::string& path, int error) {
+    applied.faults.push_back(FolderFault{action, path, error});
+  };
+  const std::string record(kRecordName);
+  if (int error = writeRecord(plan.before)) {
+    fault(Action::kRecord, record, error);
+    return applied;
+  }
+  // What a stopped run may have left: never anyone else's files.
+  files_.remove(temporaryOf(record));
+  for (const std::string& path : plan.before) {
+    files_.remove(temporaryOf(path));
+  }
+
+  std::vector<std::string> after = plan.after;
+  auto forget = [&](const std::string& path) {
+    after.erase(std::remove(after.begin(), after.end(), path), after.end());
+  };
+  for (const std::string& path : plan.removals) {
+    int error = files_.remove(path);
+    if (error == 0) {
+      applied.removed.push_back(path);
+    } else if (error != ENOENT) {
+      // Listed until it is gone, so that a later run removes it.
+      fault(Action::kRemove, path, error);
+      after.push_back(path);
+    }
+  }
+  for (size_t i = 0; i < classes.size(); ++i) {
+    Step step = plan.steps[i];
+    if (step != Step::kCreate && step != Step::kReplace) continue;
+    const std::string& path = classes[i].path;
+    int error = write(path, bytes[i], step == Step::kReplace);
+    if (error == 0) {
+      applied.written.push_back(path);
+      continue;
+    }
+    fault(error == EEXIST ? Action::kForeign : Action::kWrite, path, error);
+    if (step == Step::kReplace) {
+      // The older class would be compiled as if it were this one.
+      int removed = files_.remove(path);
+      if (removed != 0 && removed != ENOENT) {
+        fault(Action::kRemove, path, removed);
+        continue;
+      }
+    }
+    forget(path);
+  }
+  if (int error = writeRecord(after)) fault(Action::kRecord, record, error);
+  return applied;
+}
+
 std::string OutputFolder::fullPath(const std::string& path) const {
+  if (path.empty()) return path_;
   if (!path_.empty() && path_.back() == '/') return path_ + path;
   return path_ + "/" + path;
 }
 
-std::string OutputFolder::recordPath() const {
-  return fullPath(std::string(kRecordName));
+int OutputFolder::write(const std::string& path, std::string_view bytes,
+                        bool replace) {
+  if (int error = makeFoldersOf(path)) return error;
+  std::string temporary = temporaryOf(path);
+  int error = files_.create(temporary, bytes);
+  if (error == EEXIST) {
+    // Left by a run stopped before its sweep: never anyone else's.
+    files_.remove(temporary);
+    error = files_.create(temporary, bytes);
+  }
+  if (error == 0) error = files_.rename(temporary, path, replace);
+  if (error != 0) files_.remove(temporary);
+  return error;
 }
 
 int OutputFolder::makeFoldersOf(const std::string& path) {
@@ -167,11 +175,17 @@ int OutputFolder::makeFoldersOf(const std::string& path) {
        slash = path.find('/', slash + 1)) {
     std::string folder = path.substr(0, slash);
     if (made_.count(folder) != 0) continue;
-    if (int error = platform::makeFolders(fullPath(folder).c_str())) {
-      return error;
-    }
+    if (int error = files_.makeFolder(folder)) return error;
     made_.insert(folder);
   }
+  return 0;
+}
+
+int OutputFolder::writeRecord(const std::vector<std::string>& paths) {
+  std::string text = recordText(paths);
+  if (text == record_text_) return 0;
+  if (int error = write(std::string(kRecordName), text, true)) return error;
+  record_text_ = std::move(text);
   return 0;
 }
 

@@ -80,56 +80,87 @@ void discard(char* data, size_t size);
 const char* errorText(int error);
 
 // Files and folders, for beangen-build. Paths are UTF-8 and may use '/' on
-// every platform; each call returns 0 or an errno value. (The calls take C
-// strings, so that beangen, which links this file too, links no string
-// code of the C++ library.)
+// every platform; each call returns 0, an errno value or one of the errors
+// below. (The calls take C strings, so that beangen, which links this file
+// too, links no string code of the C++ library.)
+
+// Errors beyond errno values. A folder where a file should be is EISDIR.
+constexpr int kIsLink = -1;     // a symbolic link (on Windows, any reparse
+                                // point), which is never followed
+constexpr int kIsSpecial = -2;  // a pipe, device or socket, never opened
+
+// What the system tells of an open file: its size, and what tells it apart
+// from every other file whatever path reaches it.
+struct FileInfo {
+  uint64_t size = 0;
+  uint64_t device = 0;
+  uint64_t index = 0;
+};
 
 // Readies the process to write files: a write past the file size limit
 // (ulimit -f) then fails with EFBIG instead of killing the process.
 void prepareToWriteFiles();
 
-// Opens an existing file for reading, as bytes.
-int openToRead(const char* path, int* fd);
-
-// Creates a new file for writing, as bytes; EEXIST where one is there.
-int createNew(const char* path, int* fd);
+// Opens the regular file `path` for reading, as bytes, links followed; a
+// pipe or device is kIsSpecial, found without waiting on it. Describes it in
+// `*info`.
+int openToRead(const char* path, int* fd, FileInfo* info);
 
 // Closes `fd`, with the error of a write that failed late.
 int closeFile(int fd);
 
-// Puts the size of the regular file `fd` in `*size`; EISDIR or EINVAL for a
-// folder or another kind of file.
-int fileSize(int fd, uint64_t* size);
-
-// Moves `from` to `to` in one step, replacing a file at `to`.
-int replaceFile(const char* from, const char* to);
-
-// Removes the file `path`; ENOENT where there is none.
-int removeFile(const char* path);
-
 // Makes the folder `path` and any of its parents that are not there.
 int makeFolders(const char* path);
 
-// Opens `path`, made if need be, and takes an exclusive lock on it, waiting
-// for another process's. The lock holds until the process ends.
-int lockFile(const char* path);
+// Folders opened for the calls that work inside them: each of those takes
+// one name in the folder and follows no link there. A folder stays open
+// until closeFolder().
+
+// Opens the folder `path`, links followed.
+int openFolder(const char* path, int* folder);
+
+// Opens the folder `name` in `folder`, made first where `make` asks and it
+// is missing; ENOTDIR for a file of another kind.
+int openFolderIn(int folder, const char* name, bool make, int* opened);
+
+void closeFolder(int folder);
+
+// Opens the regular file `name` in `folder` for reading, as bytes, and
+// describes it in `*info`.
+int openToReadIn(int folder, const char* name, int* fd, FileInfo* info);
+
+// Creates the file `name` in `folder` for writing, as bytes; EEXIST where
+// there is one, a link included.
+int createIn(int folder, const char* name, int* fd);
+
+// Moves `from` to `to`, both in `folder`, in one step: replacing a file at
+// `to` where `replace` allows it, else EEXIST where anything is at `to`.
+int renameIn(int folder, const char* from, const char* to, bool replace);
+
+// Removes the file `name` in `folder`; ENOENT where there is none.
+int removeIn(int folder, const char* name);
+
+// Opens the file `name` in `folder`, made if need be, and takes an
+// exclusive lock on it, waiting for another process's. The lock holds until
+// the process ends.
+int lockIn(int folder, const char* name);
 
 // Receives names one at a time: a folder's entries, the program's
 // arguments.
-class NameList {
+class NameReceiver {
  public:
-  virtual ~NameList() = default;
+  virtual ~NameReceiver() = default;
   // Takes `name`; `folder` tells whether it names a folder (a symbolic link
   // to a folder does not).
-  virtual void add(std::string_view name, bool folder) = 0;
+  virtual void take(std::string_view name, bool folder) = 0;
 };
 
 // Gives `entries` the entries of the folder `path`, in no order, without
 // "." and "..".
-int listFolder(const char* path, NameList& entries);
+int listFolder(const char* path, NameReceiver& entries);
 
 // Gives `into` the program's arguments after its name, as UTF-8.
-void arguments(int argc, char** argv, NameList& into);
+void arguments(int argc, char** argv, NameReceiver& into);
 
 }  // namespace platform
 

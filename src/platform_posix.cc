@@ -159,12 +159,48 @@ void prepareToWriteFiles() { signal(SIGXFSZ, SIG_IGN); }
 
 namespace {
 
-// Opens `path` with `flags`, retrying an interrupted call.
-int openRetrying(const char* path, int flags, int* fd) {
+// Opens `name` in `folder` with `flags`, retrying an interrupted call.
+int openRetrying(int folder, const char* name, int flags, int* fd) {
   do {
-    *fd = open(path, flags | O_CLOEXEC, 0666);
+    *fd = openat(folder, name, flags | O_CLOEXEC, 0666);
   } while (*fd < 0 && errno == EINTR);
   return *fd < 0 ? errno : 0;
+}
+
+// Returns the error for a file of `mode` where a regular file should be, or
+// 0 for a regular file.
+int regularFileError(mode_t mode) {
+  if (S_ISREG(mode)) return 0;
+  if (S_ISLNK(mode)) return kIsLink;
+  if (S_ISDIR(mode)) return EISDIR;
+  return kIsSpecial;
+}
+
+// Opens the regular file `name` in `folder` for reading, following a link
+// there where `follow` allows. The kind is looked at before the file is
+// opened, so that a pipe or device is never opened, and again after, in
+// case it changed between the two.
+int openRegular(int folder, const char* name, bool follow, int* fd,
+                FileInfo* info) {
+  struct stat status;
+  if (fstatat(folder, name, &status, follow ? 0 : AT_SYMLINK_NOFOLLOW) != 0) {
+    return errno;
+  }
+  if (int error = regularFileError(status.st_mode)) return error;
+  int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | (follow ? 0 : O_NOFOLLOW);
+  if (int error = openRetrying(folder, name, flags, fd)) {
+    return error == ELOOP ? kIsLink : error;
+  }
+  int error =
+      fstat(*fd, &status) != 0 ? errno : regularFileError(status.st_mode);
+  if (error != 0) {
+    close(*fd);
+    return error;
+  }
+  info->size = static_cast<uint64_t>(status.st_size);
+  info->device = static_cast<uint64_t>(status.st_dev);
+  info->index = static_cast<uint64_t>(status.st_ino);
+  return 0;
 }
 
 // Makes the folder `path`, whose parent is there, unless it is there.
@@ -180,33 +216,14 @@ int makeFolder(const char* path) {
 
 }  // namespace
 
-int openToRead(const char* path, int* fd) {
-  return openRetrying(path, O_RDONLY, fd);
-}
-
-int createNew(const char* path, int* fd) {
-  return openRetrying(path, O_WRONLY | O_CREAT | O_EXCL, fd);
+int openToRead(const char* path, int* fd, FileInfo* info) {
+  return openRegular(AT_FDCWD, path, true, fd, info);
 }
 
 int closeFile(int fd) {
   // After EINTR the descriptor is gone on Linux: not closed again.
   return close(fd) != 0 && errno != EINTR ? errno : 0;
 }
-
-int fileSize(int fd, uint64_t* size) {
-  struct stat status;
-  if (fstat(fd, &status) != 0) return errno;
-  if (S_ISDIR(status.st_mode)) return EISDIR;
-  if (!S_ISREG(status.st_mode)) return EINVAL;
-  *size = static_cast<uint64_t>(status.st_size);
-  return 0;
-}
-
-int replaceFile(const char* from, const char* to) {
-  return rename(from, to) != 0 ? errno : 0;
-}
-
-int removeFile(const char* path) { return unlink(path) != 0 ? errno : 0; }
 
 int makeFolders(const char* path) {
   int error = makeFolder(path);
@@ -225,20 +242,73 @@ int makeFolders(const char* path) {
   return makeFolder(path);
 }
 
-int lockFile(const char* path) {
-  int fd;
-  if (int error = openRetrying(path, O_RDWR | O_CREAT, &fd)) return error;
-  while (flock(fd, LOCK_EX) != 0) {
-    if (errno != EINTR) {
-      int error = errno;
-      close(fd);
-      return error;
-    }
-  }
-  return 0;  // the descriptor stays open, and with it the lock
+int openFolder(const char* path, int* folder) {
+  return openRetrying(AT_FDCWD, path, O_RDONLY | O_DIRECTORY, folder);
 }
 
-int listFolder(const char* path, NameList& entries) {
+int openFolderIn(int folder, const char* name, bool make, int* opened) {
+  if (make && mkdirat(folder, name, 0777) != 0 && errno != EEXIST) {
+    return errno;
+  }
+  int error =
+      openRetrying(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW, opened);
+  struct stat status;
+  if (error != 0 && error != ENOENT &&
+      fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) == 0) {
+    return S_ISLNK(status.st_mode) ? kIsLink : ENOTDIR;
+  }
+  return error;
+}
+
+void closeFolder(int folder) { close(folder); }
+
+int openToReadIn(int folder, const char* name, int* fd, FileInfo* info) {
+  return openRegular(folder, name, false, fd, info);
+}
+
+int createIn(int folder, const char* name, int* fd) {
+  return openRetrying(folder, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW,
+                      fd);
+}
+
+int renameIn(int folder, const char* from, const char* to, bool replace) {
+  if (replace) return renameat(folder, from, folder, to) != 0 ? errno : 0;
+#ifdef RENAME_NOREPLACE
+  if (renameat2(folder, from, folder, to, RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
+#endif
+  // Where the system has no move that refuses to replace, a second link
+  // does: it fails where `to` is there.
+  if (linkat(folder, from, folder, to, 0) != 0) return errno;
+  unlinkat(folder, from, 0);
+  return 0;
+}
+
+int removeIn(int folder, const char* name) {
+  struct stat status;
+  if (fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) != 0) return errno;
+  if (int error = regularFileError(status.st_mode)) return error;
+  return unlinkat(folder, name, 0) != 0 ? errno : 0;
+}
+
+int lockIn(int folder, const char* name) {
+  int fd;
+  if (int error = openRetrying(
+          folder, name, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY,
+          &fd)) {
+    return error == ELOOP ? kIsLink : error;
+  }
+  struct stat status;
+  int error =
+      fstat(fd, &status) != 0 ? errno : regularFileError(status.st_mode);
+  while (error == 0 && flock(fd, LOCK_EX) != 0) {
+    if (errno != EINTR) error = errno;
+  }
+  if (error != 0) close(fd);
+  return error;  // the descriptor stays open, and with it the lock
+}
+
+int listFolder(const char* path, NameReceiver& entries) {
   DIR* folder = opendir(path);
   if (folder == nullptr) return errno;
   for (;;) {
@@ -251,15 +321,15 @@ int listFolder(const char* path, NameList& entries) {
     bool is_folder =
         fstatat(dirfd(folder), name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
         S_ISDIR(status.st_mode);
-    entries.add(name, is_folder);
+    entries.take(name, is_folder);
   }
   int error = errno;
   closedir(folder);
   return error;
 }
 
-void arguments(int argc, char** argv, NameList& into) {
-  for (int i = 1; i < argc; ++i) into.add(argv[i], false);
+void arguments(int argc, char** argv, NameReceiver& into) {
+  for (int i = 1; i < argc; ++i) into.take(argv[i], false);
 }
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "platform.h"
 
@@ -115,15 +116,6 @@ int lastError() {
   }
 }
 
-// Opens `path` with `flags`, as bytes.
-int openWith(const char* path, int flags, int* fd) {
-  std::wstring name = wide(path);
-  if (name.empty()) return ENOENT;
-  *fd = _wopen(name.c_str(), flags | _O_BINARY | _O_NOINHERIT,
-               _S_IREAD | _S_IWRITE);
-  return *fd < 0 ? errno : 0;
-}
-
 // Makes the folder `path`, whose parent is there, unless it is there.
 int makeFolder(const std::wstring& name) {
   if (CreateDirectoryW(name.c_str(), nullptr)) return 0;
@@ -135,44 +127,89 @@ int makeFolder(const std::wstring& name) {
   return error;
 }
 
-}  // namespace
+// The folders open for the calls inside them: a folder is its index here,
+// its path kept. Windows has no calls relative to an open folder, so each
+// name is checked for a reparse point where it is used.
+std::vector<std::wstring>& openFolders() {
+  static std::vector<std::wstring> folders;
+  return folders;
+}
 
-int openToRead(const char* path, int* fd) {
-  int error = openWith(path, _O_RDONLY, fd);
-  // A folder cannot be opened on Windows: say so, as other systems do.
-  DWORD attributes = GetFileAttributesW(wide(path).c_str());
-  if (error == EACCES && attributes != INVALID_FILE_ATTRIBUTES &&
-      (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    return EISDIR;
+// Returns the path of `name` in `folder`; empty for a folder that is not
+// open or a name that is not UTF-8.
+std::wstring pathIn(int folder, const char* name) {
+  std::vector<std::wstring>& folders = openFolders();
+  std::wstring file = wide(name);
+  if (folder < 0 || static_cast<size_t>(folder) >= folders.size() ||
+      folders[folder].empty() || file.empty()) {
+    return std::wstring();
   }
-  return error;
+  return folders[folder] + L"\\" + file;
 }
 
-int createNew(const char* path, int* fd) {
-  return openWith(path, _O_WRONLY | _O_CREAT | _O_EXCL, fd);
-}
-
-int closeFile(int fd) { return _close(fd) != 0 ? errno : 0; }
-
-int fileSize(int fd, uint64_t* size) {
-  struct _stat64 status;
-  if (_fstat64(fd, &status) != 0) return errno;
-  if ((status.st_mode & _S_IFDIR) != 0) return EISDIR;
-  if ((status.st_mode & _S_IFREG) == 0) return EINVAL;
-  *size = static_cast<uint64_t>(status.st_size);
+// Returns the error for the file `path` where a regular file should be, by
+// its attributes without following a reparse point, or 0.
+int regularFileError(const std::wstring& path) {
+  DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return lastError();
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return kIsLink;
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return EISDIR;
+  if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0) return kIsSpecial;
   return 0;
 }
 
-int replaceFile(const char* from, const char* to) {
-  return MoveFileExW(wide(from).c_str(), wide(to).c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
-             ? 0
-             : lastError();
+// Opens the file `path` for reading, through a reparse point only where
+// `follow` allows, and checks that it is a regular file on a disk.
+int openRegular(const std::wstring& path, bool follow, int* fd,
+                FileInfo* info) {
+  if (path.empty()) return ENOENT;
+  DWORD flags =
+      FILE_FLAG_BACKUP_SEMANTICS | (follow ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
+  HANDLE file =
+      CreateFileW(path.c_str(), GENERIC_READ,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, flags, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return lastError();
+  BY_HANDLE_FILE_INFORMATION about;
+  int error = 0;
+  if (GetFileType(file) != FILE_TYPE_DISK) {
+    error = kIsSpecial;
+  } else if (!GetFileInformationByHandle(file, &about)) {
+    error = lastError();
+  } else if ((about.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    error = kIsLink;
+  } else if ((about.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    error = EISDIR;
+  }
+  if (error == 0) {
+    *fd = _open_osfhandle(reinterpret_cast<intptr_t>(file),
+                          _O_RDONLY | _O_BINARY);
+    if (*fd < 0) error = EMFILE;
+  }
+  if (error != 0) {
+    CloseHandle(file);
+    return error;
+  }
+  info->size = (uint64_t{about.nFileSizeHigh} << 32) | about.nFileSizeLow;
+  info->device = about.dwVolumeSerialNumber;
+  info->index = (uint64_t{about.nFileIndexHigh} << 32) | about.nFileIndexLow;
+  return 0;
 }
 
-int removeFile(const char* path) {
-  return DeleteFileW(wide(path).c_str()) ? 0 : lastError();
+// Returns `folder` as the index of a new open folder.
+int keepFolder(std::wstring folder) {
+  std::vector<std::wstring>& folders = openFolders();
+  folders.push_back(std::move(folder));
+  return static_cast<int>(folders.size() - 1);
 }
+
+}  // namespace
+
+int openToRead(const char* path, int* fd, FileInfo* info) {
+  return openRegular(wide(path), true, fd, info);
+}
+
+int closeFile(int fd) { return _close(fd) != 0 ? errno : 0; }
 
 int makeFolders(const char* path) {
   std::wstring name = wide(path);
@@ -188,22 +225,102 @@ int makeFolders(const char* path) {
   return makeFolder(name);
 }
 
-int lockFile(const char* path) {
-  HANDLE file = CreateFileW(wide(path).c_str(), GENERIC_READ | GENERIC_WRITE,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return lastError();
-  OVERLAPPED whole = {};
-  if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD,
-                  &whole)) {
-    int error = lastError();
-    CloseHandle(file);
-    return error;
-  }
-  return 0;  // the handle stays open, and with it the lock
+int openFolder(const char* path, int* folder) {
+  std::wstring name = wide(path);
+  DWORD attributes = GetFileAttributesW(name.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return lastError();
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return ENOTDIR;
+  *folder = keepFolder(name);
+  return 0;
 }
 
-int listFolder(const char* path, NameList& entries) {
+int openFolderIn(int folder, const char* name, bool make, int* opened) {
+  std::wstring path = pathIn(folder, name);
+  if (path.empty()) return ENOENT;
+  if (make && !CreateDirectoryW(path.c_str(), nullptr) &&
+      GetLastError() != ERROR_ALREADY_EXISTS) {
+    return lastError();
+  }
+  DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return lastError();
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return kIsLink;
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return ENOTDIR;
+  *opened = keepFolder(path);
+  return 0;
+}
+
+void closeFolder(int folder) {
+  std::vector<std::wstring>& folders = openFolders();
+  if (folder >= 0 && static_cast<size_t>(folder) < folders.size()) {
+    folders[folder].clear();
+  }
+}
+
+int openToReadIn(int folder, const char* name, int* fd, FileInfo* info) {
+  return openRegular(pathIn(folder, name), false, fd, info);
+}
+
+int createIn(int folder, const char* name, int* fd) {
+  std::wstring path = pathIn(folder, name);
+  if (path.empty()) return ENOENT;
+  // CREATE_NEW fails where anything is, a reparse point included.
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return lastError();
+  *fd =
+      _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | _O_BINARY);
+  if (*fd < 0) {
+    CloseHandle(file);
+    return EMFILE;
+  }
+  return 0;
+}
+
+int renameIn(int folder, const char* from, const char* to, bool replace) {
+  std::wstring source = pathIn(folder, from);
+  std::wstring target = pathIn(folder, to);
+  if (source.empty() || target.empty()) return ENOENT;
+  // A reparse point at `to` is replaced itself, not followed.
+  DWORD flags =
+      MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : DWORD{0});
+  return MoveFileExW(source.c_str(), target.c_str(), flags) ? 0 : lastError();
+}
+
+int removeIn(int folder, const char* name) {
+  std::wstring path = pathIn(folder, name);
+  if (path.empty()) return ENOENT;
+  if (int error = regularFileError(path)) return error;
+  return DeleteFileW(path.c_str()) ? 0 : lastError();
+}
+
+int lockIn(int folder, const char* name) {
+  std::wstring path = pathIn(folder, name);
+  if (path.empty()) return ENOENT;
+  HANDLE file = CreateFileW(
+      path.c_str(), GENERIC_READ | GENERIC_WRITE,
+      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return lastError();
+  BY_HANDLE_FILE_INFORMATION about;
+  int error = 0;
+  if (GetFileType(file) != FILE_TYPE_DISK) {
+    error = kIsSpecial;
+  } else if (!GetFileInformationByHandle(file, &about)) {
+    error = lastError();
+  } else if ((about.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    error = kIsLink;
+  } else {
+    OVERLAPPED whole = {};
+    if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD,
+                    &whole)) {
+      error = lastError();
+    }
+  }
+  if (error != 0) CloseHandle(file);
+  return error;  // the handle stays open, and with it the lock
+}
+
+int listFolder(const char* path, NameReceiver& entries) {
   WIN32_FIND_DATAW found;
   HANDLE search = FindFirstFileW((wide(path) + L"/*").c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return lastError();
@@ -213,14 +330,14 @@ int listFolder(const char* path, NameList& entries) {
     bool is_folder =
         (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
         (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
-    entries.add(name, is_folder);
+    entries.take(name, is_folder);
   } while (FindNextFileW(search, &found));
   int error = GetLastError() == ERROR_NO_MORE_FILES ? 0 : lastError();
   FindClose(search);
   return error;
 }
 
-void arguments(int argc, char** argv, NameList& into) {
+void arguments(int argc, char** argv, NameReceiver& into) {
   // The C runtime's narrow arguments are in the ANSI code page, which
   // cannot hold every name: the wide command line holds them all. shell32
   // splits it, loaded here and not imported, so that beangen, which never
@@ -235,10 +352,10 @@ void arguments(int argc, char** argv, NameList& into) {
   wchar_t** wide_arguments =
       split != nullptr ? split(GetCommandLineW(), &count) : nullptr;
   if (wide_arguments == nullptr) {
-    for (int i = 1; i < argc; ++i) into.add(argv[i], false);
+    for (int i = 1; i < argc; ++i) into.take(argv[i], false);
     return;
   }
-  for (int i = 1; i < count; ++i) into.add(narrow(wide_arguments[i]), false);
+  for (int i = 1; i < count; ++i) into.take(narrow(wide_arguments[i]), false);
   LocalFree(wide_arguments);
 }
 

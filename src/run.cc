@@ -41,11 +41,28 @@ int finish(Output& out, ByteSink& errors, int status) {
 
 }  // namespace
 
+void printReadFault(const ReadOutcome& read, Output& out) {
+  switch (read.fault.kind) {
+    case ReadFault::Kind::kInvalidType:
+      out << "Invalid type: " << read.faultToken() << "\n";
+      [[fallthrough]];
+    case ReadFault::Kind::kNoClassName:
+    case ReadFault::Kind::kNoName:
+      out << "Error. Usage: ";
+      return;
+    case ReadFault::Kind::kNone:
+    case ReadFault::Kind::kNoFields:
+    case ReadFault::Kind::kReadError:
+    case ReadFault::Kind::kOutOfMemory:
+      return;
+  }
+}
+
 int runBeangen(ByteSource& in, ByteSink& sink, ByteSink& errors,
                const BufferSizes& sizes) {
   Output out(sink, sizes.output);
   if (!out.allocated()) return reportOutOfMemory(errors);
-  ReadOutcome read = readClassDescription(in, out, sizes.reader);
+  ReadOutcome read = readClassDescription(in, sizes.reader);
   switch (read.fault.kind) {
     case ReadFault::Kind::kNone:
       writeClassSource(read.description, out);
@@ -54,6 +71,7 @@ int runBeangen(ByteSource& in, ByteSink& sink, ByteSink& errors,
     case ReadFault::Kind::kNoFields:
     case ReadFault::Kind::kInvalidType:
     case ReadFault::Kind::kNoName:
+      printReadFault(read, out);
       return finish(out, errors, 1);
     case ReadFault::Kind::kReadError:
       return report(errors, "read error", read.fault.error);

@@ -16,6 +16,11 @@ struct BufferSizes {
   size_t output = Output::kDefaultCapacity;
 };
 
+// Prints beangen's text for the fault of `read`, if it has one: "Invalid
+// type: TOKEN\n" then "Error. Usage: " for a rejected type, "Error. Usage: "
+// alone for no class name or a type with no name, nothing for the others.
+void printReadFault(const ReadOutcome& read, Output& out);
+
 // Reads a description from `in` and, if it has a field, writes its class to
 // `sink`. Read and write errors and exhausted memory are reported on
 // `errors`, and a failed read or exhausted memory writes nothing to `sink`.

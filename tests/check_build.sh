@@ -51,12 +51,12 @@ expect_class() {
 # descriptions COUNT FOLDER: COUNT descriptions of 20 fields in FOLDER.
 descriptions() {
   mkdir -p "$2"
-  local i
+  local i j=0
   for ((i = 0; i < $1; i++)); do
     { echo "Bean$i"
       for t in int String TextField StringItem int String TextField StringItem int String \
                int String TextField StringItem int String TextField StringItem int String; do
-        echo "$t field$RANDOM"
+        echo "$t field$RANDOM$((j++))"
       done; } > "$2/Bean$i.txt"
   done
 }
@@ -139,17 +139,17 @@ case $check in
       if [ "${diagnostics[$i]}" = - ]; then goods+=("d/${names[$i]}"); fi
     done
     files+=(d/missing.txt d/folder.txt)
-    # The diagnostics of each description in order; then those of the
-    # classes that share a file, once all are read.
+    # The diagnostics of each description in order, a class that shares
+    # its file with an earlier one's saying so.
     { for diagnostic in "${diagnostics[@]}"; do
         [ "$diagnostic" = - ] || printf '%s\n' "$diagnostic"
       done
-      echo "d/missing.txt: error: cannot read: No such file or directory"
-      echo "d/folder.txt: error: cannot read: Is a directory"
       echo "d/twice2.txt:1:1: error: class 'Twice' is described twice: here and in d/twice1.txt"
       echo "d/twice1.txt:1:1: note: the other description of class 'Twice'"
-      echo "d/case2.txt:1:1: error: class 'MIXED' and class 'Mixed' in d/case1.txt would share one file where case is not told apart (Windows, macOS)"
+      echo "d/case2.txt:1:1: error: class 'MIXED' and class 'Mixed' in d/case1.txt would share one file on a case-insensitive file system (Windows, macOS)"
       echo "d/case1.txt:1:1: note: the other description of class 'Mixed'"
+      echo "d/missing.txt: error: cannot read: No such file or directory"
+      echo "d/folder.txt: error: cannot read: Is a directory"
     } > expected_err
     run_build -d gen "${settings[@]}" -- "${files[@]}" > out 2> err; status=$?
     [ "$status" = 1 ] || fail "exit status $status, expected 1"

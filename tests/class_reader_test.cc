@@ -165,8 +165,12 @@ TEST_P(ReadTest, ReadsTheDescriptionAndPrintsOnlyItsErrors) {
       if (!read.ok()) {
         EXPECT_EQ(read.fault.offset, c.offset);
         EXPECT_EQ(read.fault.size, c.size);
+        // The token at fault comes back with the fault, as the input holds
+        // it: no printer reads the input again.
+        EXPECT_EQ(read.faultToken(), c.input.substr(c.offset, c.size));
         continue;
       }
+      EXPECT_EQ(read.classNameOffset, c.input.find(c.tokens[0]));
       const ClassDescription& description = read.description;
       EXPECT_EQ(description.text(description.className), c.tokens[0]);
       std::vector<Field> fields = fieldsOf(description);
@@ -200,15 +204,12 @@ INSTANTIATE_TEST_SUITE_P(Inputs, ReadTest, testing::ValuesIn(kReadCases),
                          });
 
 // Reads a description from `in` with `sizes`; returns the fault and stores
-// what was printed.
+// what beangen prints for it.
 ReadFault readFrom(ByteSource& in, const BufferSizes& sizes,
                    std::string* printed_text) {
-  StringSink sink;
-  Output out(sink, sizes.output);
-  ReadFault fault = readClassDescription(in, out, sizes.reader).fault;
-  out.flush();
-  *printed_text = sink.bytes;
-  return fault;
+  ReadOutcome read = readClassDescription(in, sizes.reader);
+  *printed_text = faultText(read);
+  return read.fault;
 }
 
 TEST(ReaderTest, StopsReadingAtTheFirstFault) {

@@ -44,17 +44,11 @@ const TypeCase kTypeCases[] = {
 };
 
 // Runs the program's check on `token`, followed in memory by `after` and
-// padding. Returns the type found, and stores what it printed.
+// padding. Returns the type found.
 std::optional<FieldType> check(const std::string& token,
-                               const std::string& after, std::string* printed) {
+                               const std::string& after) {
   std::string padded = token + after + std::string(slack::kTypeMatch, '#');
-  StringSink sink;
-  Output out(sink);
-  std::optional<FieldType> type =
-      checkFieldType(std::string_view(padded.data(), token.size()), out);
-  out.flush();
-  *printed = sink.bytes;
-  return type;
+  return checkFieldType(std::string_view(padded.data(), token.size()));
 }
 
 TEST(FieldTypesTest, AcceptsExactlyTheTypeTokens) {
@@ -63,13 +57,11 @@ TEST(FieldTypesTest, AcceptsExactlyTheTypeTokens) {
   for (const TypeCase& c : kTypeCases) {
     for (const char* after : {"", " ", "x", "Field", "\0\0\0\0\0\0\0\0"}) {
       SCOPED_TRACE(c.token + "|" + after);
-      std::string printed;
-      std::optional<FieldType> type = check(c.token, after, &printed);
+      std::optional<FieldType> type = check(c.token, after);
       ASSERT_EQ(type.has_value(), c.accepted);
       if (type) {
         EXPECT_EQ(rowOf(*type).typeToken, c.token);
       }
-      EXPECT_EQ(printed, c.accepted ? "" : "Invalid type: " + c.token + "\n");
     }
     std::string printed;
     EXPECT_EQ(reference::checkFieldType(c.token, &printed), c.accepted ? 0 : 1);
@@ -81,8 +73,7 @@ TEST(FieldTypesTest, TheProgramsTableHoldsTheDesignsTypes) {
   std::vector<std::string_view> program;
   for (const FieldTypeRow& row : kFieldTypes) {
     program.push_back(row.typeToken);
-    std::string printed;
-    EXPECT_EQ(check(std::string(row.typeToken), "", &printed), row.type);
+    EXPECT_EQ(check(std::string(row.typeToken), ""), row.type);
   }
   EXPECT_EQ(program, reference::typeTokens());
 }

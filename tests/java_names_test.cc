@@ -95,7 +95,7 @@ TEST(OutputFolderTest, TouchesOnlyPathsItCouldHaveWritten) {
   };
   for (const auto& [path, expected] : kCases) {
     SCOPED_TRACE(path);
-    EXPECT_EQ(isClassPath(path), expected);
+    EXPECT_EQ(isGeneratedPath(path), expected);
   }
 }
 

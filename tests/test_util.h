@@ -36,18 +36,24 @@ inline std::string describeSizes(const BufferSizes& sizes) {
          std::to_string(sizes.reader.fieldBlock);
 }
 
+// Returns what beangen prints for the fault of `read`.
+inline std::string faultText(const ReadOutcome& read) {
+  StringSink sink;
+  Output out(sink);
+  printReadFault(read, out);
+  out.flush();
+  return sink.bytes;
+}
+
 // Reads a description from `input`, served `chunk` bytes at a time, and
-// stores what the reader printed in `*printed_text` when given.
+// stores what beangen prints for its fault in `*printed_text` when given.
 inline ReadOutcome describe(std::string_view input,
                             std::string* printed_text = nullptr,
                             size_t chunk = SIZE_MAX,
                             const BufferSizes& sizes = BufferSizes()) {
   MemorySource in(input, chunk);
-  StringSink sink;
-  Output out(sink, sizes.output);
-  ReadOutcome read = readClassDescription(in, out, sizes.reader);
-  out.flush();
-  if (printed_text != nullptr) *printed_text = sink.bytes;
+  ReadOutcome read = readClassDescription(in, sizes.reader);
+  if (printed_text != nullptr) *printed_text = faultText(read);
   return read;
 }
 

@@ -6,27 +6,12 @@
 #include <vector>
 
 #include "byte_stream.h"
-#include "class_file.h"
+#include "java_file.h"
 #include "class_reader.h"
 #include "java_names.h"
 #include "run.h"
 
 namespace {
-
-// Serves the bytes of one description.
-class BytesSource : public beangen::ByteSource {
- public:
-  explicit BytesSource(std::string_view bytes) : bytes_(bytes) {}
-  beangen::IoResult read(char* buffer, size_t capacity) override {
-    size_t n = bytes_.size() < capacity ? bytes_.size() : capacity;
-    bytes_.copy(buffer, n);
-    bytes_.remove_prefix(n);
-    return beangen::IoResult{n, 0};
-  }
-
- private:
-  std::string_view bytes_;
-};
 
 // What the last run wrote: the class file, or the error text.
 beangen::BufferSink written;
@@ -71,17 +56,19 @@ int beangen_run(const char* input, size_t size, const char* package_name,
   std::string fault = beangen::settingsFault(package_name, names);
   if (!fault.empty()) return say("beangen-build: error: " + fault + "\n", 2);
   written = beangen::BufferSink();
-  BytesSource in(std::string_view(input, size));
+  beangen::BytesSource in(std::string_view(input, size));
   beangen::Output out(written);
   if (!out.allocated()) return say("beangen: out of memory\n", 1);
-  beangen::ReadOutcome read = beangen::readClassDescription(in, out);
+  beangen::ReadOutcome read = beangen::readClassDescription(in);
   if (read.fault.kind == beangen::ReadFault::Kind::kOutOfMemory) {
     return say("beangen: out of memory\n", 1);
   }
   if (read.ok()) {
-    beangen::writeClassFile(read.description,
+    beangen::writeJavaFile(read.description,
                             beangen::classHeader(package_name, names),
                             item_constructor != 0, out);
+  } else {
+    beangen::printReadFault(read, out);
   }
   if (!out.flush()) return say("beangen: out of memory\n", 1);
   return read.ok() ? 0 : 1;

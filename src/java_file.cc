@@ -1,4 +1,4 @@
-#include "class_file.h"
+#include "java_file.h"
 
 #include "class_writer.h"
 #include "field_types.h"
@@ -31,9 +31,8 @@ void forEachItem(const ClassDescription& description, Visit&& visit) {
 
 }  // namespace
 
-void writeClassFile(const ClassDescription& description,
-                    std::string_view header, bool item_constructor,
-                    Output& out) {
+void writeJavaFile(const ClassDescription& description, std::string_view header,
+                   bool item_constructor, Output& out) {
   out << header;
   writeClassFields(description, out);
   if (item_constructor && hasItemFields(description)) {

@@ -1,9 +1,9 @@
-// A class file as beangen-build writes it: a header, beangen's class text,
+// A .java file as beangen-build writes it: a header, beangen's class text,
 // and the constructors it may add to a class with item fields (TextField,
 // StringItem): the phone's Java has no reflection, so a class whose items
 // are private needs a constructor to be given them.
-#ifndef BEANGEN_CLASS_FILE_H_
-#define BEANGEN_CLASS_FILE_H_
+#ifndef BEANGEN_JAVA_FILE_H_
+#define BEANGEN_JAVA_FILE_H_
 
 #include <string_view>
 
@@ -12,13 +12,12 @@
 
 namespace beangen {
 
-// Prints the class file of `description`, which has at least one field:
+// Prints the .java file of `description`, which has at least one field:
 // `header`, then the class text, with the item constructors between its
 // fields and its accessors where `item_constructor` asks for them and the
 // class has items.
-void writeClassFile(const ClassDescription& description,
-                    std::string_view header, bool item_constructor,
-                    Output& out);
+void writeJavaFile(const ClassDescription& description, std::string_view header,
+                   bool item_constructor, Output& out);
 
 // Returns whether `description` has a field of an item type.
 bool hasItemFields(const ClassDescription& description);
@@ -31,4 +30,4 @@ void writeItemConstructors(const ClassDescription& description, Output& out);
 
 }  // namespace beangen
 
-#endif  // BEANGEN_CLASS_FILE_H_
+#endif  // BEANGEN_JAVA_FILE_H_
