@@ -9,12 +9,14 @@
 namespace beangen {
 namespace {
 
-// Returns whether `c` must not reach a terminal as it is: a control
-// character (C0, DEL, C1), or one that reverses the text's direction, which
-// can make a line read as another.
+// Returns whether `c` must not reach a terminal or an editor as it is: a
+// control character (C0, DEL, C1), a line or paragraph separator, one that
+// cannot be seen, or one that turns the text's direction, which can make a
+// line read as another.
 bool isUnsafe(uint32_t c) {
-  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || (c >= 0x202A && c <= 0x202E) ||
-         (c >= 0x2066 && c <= 0x2069);
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || (c >= 0x200B && c <= 0x200F) ||
+         (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x2069) ||
+         c == 0xFEFF;
 }
 
 // Appends `bytes` to `*line`, each byte of an unsafe character or of no

@@ -134,7 +134,12 @@ NameFault checkDotted(std::string_view name, bool star_last) {
 }
 
 NameFault checkClassName(std::string_view name) {
-  return checkPart(name, false);
+  NameFault fault = checkPart(name, false);
+  if (fault == NameFault::kNotIdentifier &&
+      checkFieldName(name) == NameFault::kNone) {
+    return NameFault::kNotAscii;
+  }
+  return fault;
 }
 
 NameFault checkFieldName(std::string_view name) {
@@ -171,6 +176,8 @@ std::string_view describeNameFault(NameFault fault) {
       return "a Java keyword";
     case NameFault::kDeviceName:
       return "a device name on Windows";
+    case NameFault::kNotAscii:
+      return "not an ASCII Java name (a class name names a file)";
   }
   return "";
 }

@@ -22,11 +22,13 @@ enum class NameFault {
   kNotIdentifier,  // not [A-Za-z_$][A-Za-z0-9_$]*, parts of a dotted name
   kKeyword,        // a Java keyword, literal or restricted name
   kDeviceName,     // a device name that Windows reserves: CON, NUL, COM1, ...
+  kNotAscii,       // a Java identifier, but not an ASCII one
 };
 
 // Checks a class name, which becomes a file name: an ASCII Java identifier
-// that is no keyword and names no Windows device, in any case. Returns the
-// first fault found.
+// (so that every file system and javac's reading of file names agree on
+// it) that is no keyword and names no Windows device, in any case. Returns
+// the first fault found.
 NameFault checkClassName(std::string_view name);
 
 // Checks a field name, which becomes a name in the class: a Java

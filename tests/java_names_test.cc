@@ -12,6 +12,7 @@ namespace {
 struct NameCase {
   std::string name;
   NameFault asClass;
+  NameFault asField;
   NameFault asPackage;
   NameFault asImport;
 };
@@ -20,45 +21,72 @@ constexpr NameFault kOk = NameFault::kNone;
 constexpr NameFault kNotName = NameFault::kNotIdentifier;
 constexpr NameFault kKeyword = NameFault::kKeyword;
 constexpr NameFault kDevice = NameFault::kDeviceName;
+constexpr NameFault kNotAscii = NameFault::kNotAscii;
 
 const NameCase kNameCases[] = {
-    {"Person", kOk, kOk, kOk},
-    {"_x$9", kOk, kOk, kOk},
-    {"$", kOk, kOk, kOk},
-    {"org.example.app", kNotName, kOk, kOk},
-    {"javax.microedition.lcdui.*", kNotName, kNotName, kOk},
-    {"*", kNotName, kNotName, kNotName},
-    {"a.*.b", kNotName, kNotName, kNotName},
-    {"", kNotName, kNotName, kNotName},
-    {"3x", kNotName, kNotName, kNotName},
-    {"a-b", kNotName, kNotName, kNotName},
-    {"org..app", kNotName, kNotName, kNotName},
-    {"org.", kNotName, kNotName, kNotName},
-    {".org", kNotName, kNotName, kNotName},
-    {"org/app", kNotName, kNotName, kNotName},
-    {"..", kNotName, kNotName, kNotName},
-    {"caf\xc3\xa9", kNotName, kNotName, kNotName},
-    {"a b", kNotName, kNotName, kNotName},
-    {"class", kKeyword, kKeyword, kKeyword},
-    {"org.int.x", kNotName, kKeyword, kKeyword},
-    {"_", kKeyword, kKeyword, kKeyword},
-    {"var", kKeyword, kKeyword, kKeyword},
-    {"true", kKeyword, kKeyword, kKeyword},
-    {"Class", kOk, kOk, kOk},
-    {"CON", kDevice, kDevice, kDevice},
-    {"con", kDevice, kDevice, kDevice},
-    {"Nul", kDevice, kDevice, kDevice},
-    {"org.aux.x", kNotName, kDevice, kDevice},
-    {"COM1", kDevice, kDevice, kDevice},
-    {"lpt9", kDevice, kDevice, kDevice},
-    {"COM10", kOk, kOk, kOk},
-    {"CONSOLE", kOk, kOk, kOk},
+    {"Person", kOk, kOk, kOk, kOk},
+    {"_x$9", kOk, kOk, kOk, kOk},
+    {"$", kOk, kOk, kOk, kOk},
+    {"org.example.app", kNotName, kNotName, kOk, kOk},
+    {"javax.microedition.lcdui.*", kNotName, kNotName, kNotName, kOk},
+    {"*", kNotName, kNotName, kNotName, kNotName},
+    {"a.*.b", kNotName, kNotName, kNotName, kNotName},
+    {"", kNotName, kNotName, kNotName, kNotName},
+    {"3x", kNotName, kNotName, kNotName, kNotName},
+    {"a-b", kNotName, kNotName, kNotName, kNotName},
+    {"org..app", kNotName, kNotName, kNotName, kNotName},
+    {"org.", kNotName, kNotName, kNotName, kNotName},
+    {".org", kNotName, kNotName, kNotName, kNotName},
+    {"org/app", kNotName, kNotName, kNotName, kNotName},
+    {"..", kNotName, kNotName, kNotName, kNotName},
+    {"a b", kNotName, kNotName, kNotName, kNotName},
+    {"x(){}//", kNotName, kNotName, kNotName, kNotName},
+    {"class", kKeyword, kKeyword, kKeyword, kKeyword},
+    {"org.int.x", kNotName, kNotName, kKeyword, kKeyword},
+    {"_", kKeyword, kKeyword, kKeyword, kKeyword},
+    {"true", kKeyword, kKeyword, kKeyword, kKeyword},
+    {"null", kKeyword, kKeyword, kKeyword, kKeyword},
+    // Names that may name a field but no type.
+    {"var", kKeyword, kOk, kKeyword, kKeyword},
+    {"record", kKeyword, kOk, kKeyword, kKeyword},
+    {"yield", kKeyword, kOk, kKeyword, kKeyword},
+    {"Class", kOk, kOk, kOk, kOk},
+    {"CON", kDevice, kOk, kDevice, kDevice},
+    {"con", kDevice, kOk, kDevice, kDevice},
+    {"Nul", kDevice, kOk, kDevice, kDevice},
+    {"org.aux.x", kNotName, kNotName, kDevice, kDevice},
+    {"COM1", kDevice, kOk, kDevice, kDevice},
+    {"lpt9", kDevice, kOk, kDevice, kDevice},
+    {"COM10", kOk, kOk, kOk, kOk},
+    {"CONSOLE", kOk, kOk, kOk, kOk},
+    // Letters and digits beyond ASCII: in field names, not in file names.
+    {"caf\xc3\xa9", kNotAscii, kOk, kNotName, kNotName},
+    {"\xe5\x90\x8d\xe5\x89\x8d", kNotAscii, kOk, kNotName, kNotName},
+    {"\xcf\x80", kNotAscii, kOk, kNotName, kNotName},
+    {"\xe2\x82\xac", kNotAscii, kOk, kNotName, kNotName},  // the euro sign
+    {"a\xd9\xa1", kNotAscii, kOk, kNotName, kNotName},     // a, Arabic 1
+    {"\xd9\xa1", kNotName, kNotName, kNotName, kNotName},  // no digit first
+    {"a\xcc\x81", kNotAscii, kOk, kNotName, kNotName},     // a combining mark
+    // What Java would ignore in a name, and bytes that are not UTF-8.
+    {"a\xe2\x80\x8b"
+     "b",
+     kNotName, kNotName, kNotName, kNotName},
+    {"a\xe2\x80\xae"
+     "b",
+     kNotName, kNotName, kNotName, kNotName},
+    {"a\x7f", kNotName, kNotName, kNotName, kNotName},
+    {"a\xff", kNotName, kNotName, kNotName, kNotName},
+    {"\xc0\xaf", kNotName, kNotName, kNotName, kNotName},       // overlong
+    {"a\xed\xa0\x80", kNotName, kNotName, kNotName, kNotName},  // surrogate
+    {"a\xc3", kNotName, kNotName, kNotName, kNotName},          // cut short
+    {"a\xf4\x90\x80\x80", kNotName, kNotName, kNotName, kNotName},
 };
 
-TEST(JavaNamesTest, ChecksClassPackageAndImportNames) {
+TEST(JavaNamesTest, ChecksClassFieldPackageAndImportNames) {
   for (const NameCase& c : kNameCases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(checkClassName(c.name), c.asClass);
+    EXPECT_EQ(checkFieldName(c.name), c.asField);
     EXPECT_EQ(checkPackageName(c.name), c.asPackage);
     EXPECT_EQ(checkImportName(c.name), c.asImport);
   }
