@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Checks beangen-build as a build uses it, one CHECK per run:
+# Checks beangen-build as a build uses it, on a real disk with real
+# processes, one CHECK per run (what needs no real process, the plan and
+# every fault of the file system, is in build_run_test.cc):
 #   cases        a table of descriptions, good ones, each error and hostile
 #                file names: the whole diagnostic text, the exit status, and
 #                every class byte for byte (the header, then beangen's text)
@@ -9,14 +11,20 @@
 #                class with other bytes (an older program's, or damaged) is
 #                written again; a changed header rewrites every class
 #   stale        a removed description and a renamed class leave no class
-#                behind; a foreign file in the folder is left alone
-#   kill         runs killed with SIGKILL at many points, each followed by a
-#                clean run: exactly the classes of the descriptions, no
-#                temporary file
+#                behind; another's file in the folder, or at a class's path,
+#                is left alone
+#   kill         runs killed with SIGKILL at each of their file calls (strace
+#                stops them there), each followed by a clean run: exactly
+#                the classes of the descriptions, no temporary file
 #   together     runs on one folder at once, with different settings: each
 #                result whole, the last run's
 #   full         a write past the file size limit (ulimit -f) fails naming
 #                the file, leaves no part of it, and the next run mends all
+#   links        symbolic links in the output folder, to folders and files
+#                outside it, dangling, or at its record and lock: nothing
+#                outside is created, written or removed
+#   fifo         a pipe as a description, at a class's path and as the
+#                record: a diagnostic, never a wait
 #   list         --list and --source-dir, usage errors and their status
 #   windows      paths with backslashes and spaces (under Wine)
 #   check_build.sh BEANGEN_BUILD BEANGEN CHECK
@@ -190,8 +198,9 @@ case $check in
   unchanged)
     descriptions 30 d
     run_build -d gen "${settings[@]}" -- d/*.txt || fail "the first run"
+    # Dated back, so that any write shows in the times, with no wait.
+    find gen -type f -exec touch -d '2001-02-03 04:05:06' {} +
     stamps gen > stamps.1
-    sleep 1.1
     run_build -d gen "${settings[@]}" -- d/*.txt || fail "the second run"
     stamps gen > stamps.2
     diff stamps.1 stamps.2 || fail "a run with nothing changed touched files"
@@ -240,35 +249,55 @@ case $check in
     run_build -d gen "${settings[@]}" -- || fail "the run without descriptions"
     [ -z "$(find gen -name 'Bean*.java' -o -name Renamed.java)" ] || fail "classes stayed"
     [ -f gen/org/example/app/Foreign.java ] || fail "the foreign class went"
-    echo "removed and renamed descriptions leave no class; foreign files are left alone"
+    # A hand-written file where a class goes is never replaced, nor removed.
+    printf 'Bean0 int a\n' > d/Bean0.txt
+    echo "// mine" > gen/org/example/app/Bean0.java
+    run_build -d gen "${settings[@]}" -- d/Bean0.txt > out 2> err && fail "replaced a hand-written file"
+    grep -q '^gen/org/example/app/Bean0.java: error: not written by beangen-build' err ||
+      { cat err; fail "no diagnostic naming the hand-written file"; }
+    [ "$(cat gen/org/example/app/Bean0.java)" = "// mine" ] || fail "the hand-written file changed"
+    run_build -d gen "${settings[@]}" -- > /dev/null 2>&1 || fail "the run without descriptions"
+    [ "$(cat gen/org/example/app/Bean0.java)" = "// mine" ] || fail "the hand-written file went"
+    echo "removed and renamed descriptions leave no class; others' files are left alone"
     ;;
 
   kill)
-    skip_on_windows "a Windows process under Wine is not the process that SIGKILL reaches"
-    descriptions 150 d
-    # A class of some megabytes, so that some kills land inside a write.
-    { echo Huge; for i in $(seq 60000); do echo "TextField a_rather_long_field_name_$i"; done; } > d/Huge.txt
+    skip_on_windows "a Windows process under Wine is not the process that strace stops"
+    skip_under_emulator "strace would stop the emulator, not the program"
+    command -v strace > /dev/null || skip "no strace"
+    descriptions 6 d
+    # The calls at which a run is killed: each call that may change the
+    # folder, in a run that writes every class anew and removes a stale one.
+    calls=openat,write,close,mkdirat,flock,renameat,renameat2,linkat,unlinkat
+    prepare() {
+      rm -rf gen
+      run_build -d gen --package org.example.app -- d/*.txt "$work/stale/Stale.txt" ||
+        fail "the run before"
+    }
+    mkdir stale && printf 'Stale int a' > stale/Stale.txt
+    prepare
+    strace -f -qq -o trace -e trace="$calls" "$build_bin" -d gen "${settings[@]}" -- d/*.txt ||
+      fail "the traced run"
     kills=0
-    for delay in 0.001 0.003 0.006 0.01 0.02 0.03 0.05 0.08 0.12 0.2; do
-      # Each round starts from other settings, so that every class changes.
-      if [ $((kills % 2)) = 0 ]; then extra=(--import java.util.List); else extra=(); fi
-      # A process group of its own, so that the kill reaches the program
-      # and not only the shell that starts it (or its emulator).
-      set -m
-      run_build -d gen --package org.example.app "${extra[@]}" -- d/*.txt &
-      pid=$!
-      set +m
-      sleep "$delay"
-      kill -9 -- "-$pid" 2> /dev/null && kills=$((kills + 1))
-      wait "$pid" 2> /dev/null
-      # Whatever it left, the next complete run makes exactly the classes.
-      rm -f d/Bean$((kills + 10)).txt
-      run_build -d gen "${settings[@]}" -- d/*.txt || fail "the clean run after a kill"
-      matches gen d/*.txt
-      [ -z "$(find gen -name '*.beangen-tmp')" ] || fail "temporary files stayed"
+    for call in ${calls//,/ }; do
+      count=$(grep -c "^[0-9]* *$call(" trace)
+      for ((n = 1; n <= count; n++)); do
+        prepare
+        strace -f -qq -o /dev/null -e trace="$call" -e inject="$call:signal=KILL:when=$n" \
+          "$build_bin" -d gen "${settings[@]}" -- d/*.txt > /dev/null 2>&1 && continue
+        kills=$((kills + 1))
+        # Each class whole: the one before, or the new one.
+        for f in gen/org/example/app/*.java; do
+          head -c 300 "$f" | grep -q '^public class' || fail "$f is part of a class after a kill at $call $n"
+        done
+        # Whatever it left, the next complete run makes exactly the classes.
+        run_build -d gen "${settings[@]}" -- d/*.txt || fail "the clean run after a kill at $call $n"
+        matches gen d/*.txt
+        [ -z "$(find gen -name '*.beangen-tmp')" ] || fail "temporary files stayed after a kill at $call $n"
+      done 2> /dev/null  # bash's word of each kill
     done
-    [ "$kills" -ge 5 ] || fail "only $kills of the runs were killed before they ended"
-    echo "$kills runs killed with SIGKILL; each clean run after made exactly the classes, no temporary file"
+    [ "$kills" -ge 50 ] || fail "only $kills runs were killed"
+    echo "$kills runs killed with SIGKILL, one at each file call; each clean run after made exactly the classes"
     ;;
 
   together)
@@ -316,12 +345,74 @@ case $check in
     echo "the next run without the limit made every class"
     ;;
 
+  links)
+    skip_on_windows "symbolic links need a privilege on Windows"
+    mkdir -p d outside/x out
+    printf 'Person int a' > d/Person.txt
+    echo "mine" > outside/x/Victim.java
+    echo "mine" > outside/File.java
+    ln -s ../outside out/org
+    # A folder of the package that is a link to a folder outside.
+    run_build -d out --package org.x -- d/Person.txt > o 2> err && fail "wrote through a linked folder"
+    grep -q '^out/org/x/Person.java: error: a symbolic link is in the way' err || { cat err; fail "no diagnostic"; }
+    [ ! -e outside/x/Person.java ] || fail "wrote outside the folder"
+    # A record that lists a class below that link: nothing outside is removed.
+    printf '# beangen-build: the classes it wrote in this folder\norg/x/Victim.java\n' > out/.beangen-build.list
+    run_build -d out -- d/Person.txt > o 2> err && fail "removed through a linked folder"
+    [ -f outside/x/Victim.java ] || fail "removed a file outside the folder"
+    # A class's file that is a link to a file outside.
+    rm out/org out/.beangen-build.list out/Person.java
+    ln -s ../outside/File.java out/Person.java
+    run_build -d out -- d/Person.txt > o 2> err && fail "wrote through a linked file"
+    [ "$(cat outside/File.java)" = mine ] || fail "wrote a file outside the folder"
+    [ -L out/Person.java ] || fail "the link went"
+    # A record and a lock that are links, one dangling.
+    rm -f out/Person.java out/.beangen-build.list
+    ln -s /dev/zero out/.beangen-build.list
+    timeout 20 "$build_bin" -d out -- d/Person.txt > o 2> err; status=$?
+    [ "$status" = 1 ] || fail "a record linked to /dev/zero: exit status $status"
+    grep -q 'cannot read the record' err || { cat err; fail "no diagnostic for the linked record"; }
+    rm -f out/.beangen-build.list out/.beangen-build.lock
+    ln -s ../outside/made-by-the-lock out/.beangen-build.lock
+    run_build -d out -- d/Person.txt > o 2> err && fail "took a dangling lock link"
+    [ ! -e outside/made-by-the-lock ] || fail "the lock made a file outside the folder"
+    [ "$(find outside -type f | sort | tr '\n' ' ')" = "outside/File.java outside/x/Victim.java " ] ||
+      fail "outside changed: $(find outside)"
+    echo "links to folders and files outside, a linked record and a dangling lock: nothing outside touched"
+    ;;
+
+  fifo)
+    skip_on_windows "no FIFOs on Windows"
+    mkdir -p src gen
+    printf 'Person int a' > src/Person.txt
+    mkfifo src/Pipe.txt
+    # A guard, not a wait: a run that waited on a pipe would never end.
+    timeout 20 "$build_bin" -d gen --source-dir src > o 2> err; status=$?
+    [ "$status" = 1 ] || fail "a pipe as a description: exit status $status"
+    grep -qx 'src/Pipe.txt: error: cannot read: not a regular file (a pipe, device or socket)' err ||
+      { cat err; fail "no diagnostic for the pipe"; }
+    rm src/Pipe.txt
+    rm -rf gen && mkdir gen && mkfifo gen/Person.java
+    timeout 20 "$build_bin" -d gen --source-dir src > o 2> err; status=$?
+    [ "$status" = 1 ] || fail "a pipe at a class's path: exit status $status"
+    grep -qx 'gen/Person.java: error: not a regular file (a pipe, device or socket)' err ||
+      { cat err; fail "no diagnostic for the pipe at the class's path"; }
+    rm -rf gen && mkdir gen && mkfifo gen/.beangen-build.list
+    timeout 20 "$build_bin" -d gen --source-dir src > o 2> err; status=$?
+    [ "$status" = 1 ] || fail "a pipe as the record: exit status $status"
+    grep -q 'cannot read the record' err || { cat err; fail "no diagnostic for the pipe as the record"; }
+    echo "pipes as a description, a class and the record: each a diagnostic, none a wait"
+    ;;
+
   list)
     mkdir -p src/sub src/.hidden
     printf 'Person int a' > src/Person.txt
     printf 'Zeta int a' > src/sub/Zeta.txt
     printf 'Alpha int a' > src/sub/Alpha.txt
     printf 'not a description' > src/README.md
+    printf 'Editor int a' > src/.#Person.txt
+    printf 'Apple int a' > src/sub/._Alpha.txt
+    printf 'Hidden int a' > src/.hidden/Hidden.txt
     run_build -d gen --package org.x --list --source-dir src/ > out 2> err || fail "--list"
     [ "$(tr -d '\r' < out)" = "$(printf 'org/x/Person.java\norg/x/Alpha.java\norg/x/Zeta.java')" ] ||
       { cat out; fail "--list printed another list"; }
