@@ -1,6 +1,6 @@
 // The letters and digits of Java identifiers beyond ASCII, as Java 17
 // defines them.
-// Made by tests/java/JavaLetters.java: do not edit.
+// Made by tests/JavaLetters.java: do not edit.
 #ifndef BEANGEN_JAVA_LETTERS_H_
 #define BEANGEN_JAVA_LETTERS_H_
 

@@ -5,7 +5,7 @@
  * (format and control characters, such as the ones that reverse the text's
  * direction) are left out: beangen-build refuses a name that holds them.
  *
- *   java tests/java/JavaLetters.java > src/java_letters.h
+ *   java tests/JavaLetters.java > src/java_letters.h
  */
 public class JavaLetters {
     interface Test {
@@ -43,7 +43,7 @@ public class JavaLetters {
         System.out.println("// The letters and digits of Java identifiers beyond ASCII, as Java "
                 + feature);
         System.out.println("// defines them.");
-        System.out.println("// Made by tests/java/JavaLetters.java: do not edit.");
+        System.out.println("// Made by tests/JavaLetters.java: do not edit.");
         System.out.println("#ifndef BEANGEN_JAVA_LETTERS_H_");
         System.out.println("#define BEANGEN_JAVA_LETTERS_H_");
         System.out.println();
