@@ -2,9 +2,11 @@
 #                       [PACKAGE <name>] [IMPORTS <name>...] [ITEM_CONSTRUCTOR])
 #
 # Generates the Java class of each class description with
-# beangen::beangen-build into the output directory (default: the current
-# binary directory), under the package's folders, and sets <var> to the
-# paths of the class files. Relative description paths are taken from the
+# beangen::beangen-build into the output directory, under the package's
+# folders, and sets <var> to the paths of the class files. The output
+# directory is the call's own, beangen/<var> in the current binary directory
+# by default: beangen-build owns the files it wrote in a folder, and removes
+# those its descriptions no longer make, so two calls must not share one. Relative description paths are taken from the
 # current source directory. beangen-build does all the work: it names each
 # class after its description's first token, writes the header ("package
 # P;", "import I;" for each import, an empty line) and, with
@@ -57,7 +59,15 @@ function(beangen_generate_java var)
   if(NOT program OR NOT EXISTS "${program}")
     message(FATAL_ERROR "beangen_generate_java: beangen-build is not built yet (${program})")
   endif()
-  set(output_dir "${CMAKE_CURRENT_BINARY_DIR}")
+  # One call per <var> in a folder: its state files and its output folder
+  # are named after it.
+  get_property(vars DIRECTORY PROPERTY _beangen_generate_java_vars)
+  if("${var}" IN_LIST vars)
+    message(FATAL_ERROR "beangen_generate_java: ${var} is set by another call in this folder; "
+                        "give each call a variable of its own")
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY _beangen_generate_java_vars "${var}")
+  set(output_dir "${CMAKE_CURRENT_BINARY_DIR}/beangen/${var}")
   if(arg_OUTPUT_DIRECTORY)
     get_filename_component(output_dir "${arg_OUTPUT_DIRECTORY}" ABSOLUTE
                            BASE_DIR "${CMAKE_CURRENT_BINARY_DIR}")

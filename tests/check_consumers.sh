@@ -64,7 +64,7 @@ rm -rf "$project/$tool/build" "$project/$tool/gen" "$project/$tool/classes" "$pr
 app=$project/app
 package_dir=org/example/app
 case $tool in
-  cmake) generated=$work/build/$package_dir classes=$work/build/app.jar ;;
+  cmake) generated=$work/build/beangen/GENERATED/$package_dir classes=$work/build/app.jar ;;
   make) generated=$project/make/gen/$package_dir classes=$project/make/classes ;;
   ant) generated=$project/ant/build/gen/$package_dir classes=$project/ant/build/classes ;;
   gradle) generated=$project/gradle/build/generated/sources/beangen/java/main/$package_dir
@@ -209,6 +209,30 @@ every_class_whole() {
   done
   [ -z "$(find "$project" -name '*.beangen-tmp')" ] || fail "temporary files stayed"
 }
+
+if [ "$tool" = cmake ]; then
+  # Two calls in one folder, neither with an output folder: each has its own,
+  # a second build has nothing to do, and two jobs build them at once.
+  mkdir -p "$work/two/a" "$work/two/b"
+  printf 'Alpha int a\n' > "$work/two/a/Alpha.txt"
+  printf 'Beta int b\n' > "$work/two/b/Beta.txt"
+  cat > "$work/two/CMakeLists.txt" <<'CMAKE'
+cmake_minimum_required(VERSION 3.20)
+project(two NONE)
+find_package(beangen REQUIRED)
+beangen_generate_java(MODEL DESCRIPTIONS a/Alpha.txt PACKAGE org.model)
+beangen_generate_java(VIEW DESCRIPTIONS b/Beta.txt PACKAGE org.view)
+add_custom_target(classes ALL DEPENDS ${MODEL} ${VIEW})
+CMAKE
+  "$cmake" -S "$work/two" -B "$work/two-build" -DCMAKE_PREFIX_PATH="$work/prefix" > "$work/two.log" 2>&1 &&
+    "$cmake" --build "$work/two-build" -j 2 >> "$work/two.log" 2>&1 ||
+    { cat "$work/two.log"; fail "two calls in one folder"; }
+  [ -f "$work/two-build/beangen/MODEL/org/model/Alpha.java" ] &&
+    [ -f "$work/two-build/beangen/VIEW/org/view/Beta.java" ] || fail "the classes of two calls"
+  "$cmake" --build "$work/two-build" -j 2 > "$work/two-again.log" 2>&1 || fail "the second build of two calls"
+  if generating "$work/two-again.log"; then fail "the second build of two calls generated again"; fi
+  echo "two calls in one folder: a folder each, and a second build does nothing"
+fi
 
 if [ "$tool" = maven ]; then
   # Two builds of one project at once: each waits for the other's

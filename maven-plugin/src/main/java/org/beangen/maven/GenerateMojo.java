@@ -10,6 +10,7 @@ import java.util.Arrays;
 import java.util.List;
 import java.util.Locale;
 import org.apache.maven.plugin.AbstractMojo;
+import org.apache.maven.plugin.MojoExecution;
 import org.apache.maven.plugin.MojoExecutionException;
 import org.apache.maven.plugin.MojoFailureException;
 import org.apache.maven.plugins.annotations.LifecyclePhase;
@@ -40,10 +41,17 @@ public class GenerateMojo extends AbstractMojo {
     @Parameter(property = "beangen.includes")
     String[] includes;
 
-    /** Where the classes go, under their package's folders; a compile source root. */
-    @Parameter(property = "beangen.outputDirectory",
-            defaultValue = "${project.build.directory}/generated-sources/beangen")
+    /**
+     * Where the classes go, under their package's folders; a compile source root. By default
+     * the execution's own: target/generated-sources/beangen, or beangen-ID for an execution
+     * with an id of its own, as beangen-build owns the classes of a folder and removes those
+     * its descriptions no longer make.
+     */
+    @Parameter(property = "beangen.outputDirectory")
     File outputDirectory;
+
+    @Parameter(defaultValue = "${mojoExecution}", readonly = true, required = true)
+    MojoExecution mojoExecution;
 
     /** beangen-build: a path, or a name found on PATH (on Windows also with .exe). */
     @Parameter(property = "beangen.executable", defaultValue = "beangen-build")
@@ -73,6 +81,12 @@ public class GenerateMojo extends AbstractMojo {
         if (skip) {
             getLog().info("beangen: skipped");
             return;
+        }
+        if (outputDirectory == null) {
+            String id = mojoExecution == null ? "default" : mojoExecution.getExecutionId();
+            boolean shared = id == null || id.equals("default") || id.equals("default-cli");
+            outputDirectory = new File(project.getBuild().getDirectory(),
+                    "generated-sources/beangen" + (shared ? "" : "-" + id));
         }
         List<String> command = new ArrayList<>();
         command.add(findExecutable().getPath());

@@ -178,8 +178,9 @@ public class GenerateMojoTest {
                     + ":2:1: error: invalid type 'Bool' (types: int, String, TextField, StringItem)",
                     e.getMessage());
         }
-        // The class of the earlier, good description goes too.
-        assertEquals(Arrays.asList("Address.java"), outputFiles());
+        // The class of the earlier, good description stays: while a description fails,
+        // beangen-build cannot tell its class from a stale one, and removes none.
+        assertEquals(Arrays.asList("Address.java", "Bad.java"), outputFiles());
     }
 
     @Test
