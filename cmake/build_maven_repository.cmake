@@ -1,39 +1,114 @@
-# Builds the Maven and Gradle plugins from their sources and lays them out as
-# a Maven repository, the same bytes from the same sources:
+# Builds beangen's runner and its Maven and Gradle plugins from their
+# sources and lays them out as a Maven repository, the same bytes from the
+# same sources:
 #   cmake -DSETTINGS=FILE -P build_maven_repository.cmake
-# where FILE sets SOURCE_DIR, WORK_DIR, OUTPUT, VERSION, MVN, GRADLE, and
-# MAVEN_ARGS and GRADLE_ARGS as lists.
-# OUTPUT then holds org/beangen/ with the Maven plugin (jar and pom), the
-# Gradle plugin (jar and pom) and its marker org.beangen.gradle.plugin (pom),
-# each file with its .md5 and .sha1, and the group's plugin prefix.
+# where FILE sets SOURCE_DIR, WORK_DIR, OUTPUT, VERSION, MVN, GRADLE, and as
+# lists MAVEN_ARGS, GRADLE_ARGS and PROGRAMS (PLATFORM=PATH, the programs
+# the runner carries); and TESTS, to run the modules' tests as well (then
+# EXECUTABLE, the program they run where not empty, and KOTLINC and
+# GRADLE_LIB for the Kotlin check, where KOTLINC is found).
+# OUTPUT then holds org/beangen/ with the runner (jar and pom), the Maven
+# plugin (jar and pom), the Gradle plugin (jar and pom) and its marker
+# org.beangen.gradle.plugin (pom), each file with its .md5 and .sha1, and the
+# group's plugin prefix. What mvn and gradle said is in WORK_DIR/build.log.
 include("${SETTINGS}")
-foreach(variable SOURCE_DIR WORK_DIR OUTPUT VERSION MVN GRADLE)
+foreach(variable SOURCE_DIR WORK_DIR OUTPUT VERSION MVN GRADLE PROGRAMS)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "build_maven_repository.cmake: ${SETTINGS} does not set ${variable}")
   endif()
 endforeach()
+set(PROJECT_VERSION "${VERSION}")
 
-# The plugins are built from copies, so that the source tree stays as it is.
+# The modules are built from copies, so that the source tree stays as it is;
+# their poms take the version here.
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
-foreach(plugin maven-plugin gradle-plugin)
-  file(COPY "${SOURCE_DIR}/${plugin}" DESTINATION "${WORK_DIR}"
+foreach(module plugin-runner maven-plugin gradle-plugin)
+  file(COPY "${SOURCE_DIR}/${module}" DESTINATION "${WORK_DIR}"
        PATTERN target EXCLUDE PATTERN build EXCLUDE PATTERN .gradle EXCLUDE)
 endforeach()
+foreach(module plugin-runner maven-plugin)
+  configure_file("${WORK_DIR}/${module}/pom.xml.in" "${WORK_DIR}/${module}/pom.xml" @ONLY)
+endforeach()
+file(WRITE "${WORK_DIR}/gradle-plugin/gradle.properties" "version=${VERSION}\n")
+# One reactor, so that the Maven plugin finds the runner it depends on.
+file(WRITE "${WORK_DIR}/pom.xml"
+     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+     "<project xmlns=\"http://maven.apache.org/POM/4.0.0\">\n"
+     "  <modelVersion>4.0.0</modelVersion>\n"
+     "  <groupId>org.beangen</groupId>\n"
+     "  <artifactId>beangen-plugins</artifactId>\n"
+     "  <version>${VERSION}</version>\n"
+     "  <packaging>pom</packaging>\n"
+     "  <modules>\n    <module>plugin-runner</module>\n    <module>maven-plugin</module>\n  </modules>\n"
+     "  <build><pluginManagement><plugins><plugin><artifactId>maven-install-plugin</artifactId>"
+     "<version>3.1.0</version></plugin></plugins></pluginManagement></build>\n"
+     "</project>\n")
 
-# run WHAT COMMAND...: runs a build, and stops with its output if it fails.
+# The programs the runner carries, as PLATFORM/NAME, and their list.
+set(programs "${WORK_DIR}/programs")
+set(platforms "")
+foreach(entry IN LISTS PROGRAMS)
+  string(REGEX MATCH "^([a-z0-9_-]+)=(.+)$" matched "${entry}")
+  if(NOT matched OR NOT EXISTS "${CMAKE_MATCH_2}")
+    message(FATAL_ERROR "build_maven_repository.cmake: no program for ${entry}")
+  endif()
+  set(platform "${CMAKE_MATCH_1}")
+  set(program "${CMAKE_MATCH_2}")
+  set(name beangen-build)
+  if(platform MATCHES "^windows-")
+    set(name beangen-build.exe)
+  endif()
+  configure_file("${program}" "${programs}/${platform}/${name}" COPYONLY)
+  string(APPEND platforms "${platform}\n")
+endforeach()
+file(WRITE "${programs}/platforms.txt" "${platforms}")
+
+# run WHAT COMMAND...: runs a build, its output into the log, and stops
+# with the log's end if it fails.
+set(log "${WORK_DIR}/build.log")
 function(run what)
   execute_process(COMMAND ${ARGN} WORKING_DIRECTORY "${WORK_DIR}"
                   OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status)
+  file(APPEND "${log}" "${output}")
   if(NOT status STREQUAL "0")
-    message(FATAL_ERROR "${output}\nbuilding the ${what} failed (${status}): ${ARGN}")
+    string(LENGTH "${output}" length)
+    if(length GREATER 6000)
+      math(EXPR from "${length} - 6000")
+      string(SUBSTRING "${output}" ${from} -1 output)
+    endif()
+    message(FATAL_ERROR "${output}\nbuilding the ${what} failed (${status}): ${ARGN}\n(all of it: ${log})")
   endif()
+  # The tests' summary lines.
+  string(REGEX MATCHALL "[^\n]*(Tests run:|Passed: |BeangenPluginTest >|BUILD S|Gradle types and members|from Kotlin)[^\n]*"
+         said "${output}")
+  foreach(line IN LISTS said)
+    message(STATUS "${line}")
+  endforeach()
 endfunction()
-run("Maven plugin" "${MVN}" ${MAVEN_ARGS} -B -q -f "${WORK_DIR}/maven-plugin/pom.xml"
-    -DskipTests -Dinvoker.skip=true package)
-# The Gradle plugin needs nothing beyond Gradle's own API to make its jar.
+
+if(TESTS)
+  run("runner and Maven plugin" "${MVN}" ${MAVEN_ARGS} -B -f "${WORK_DIR}/pom.xml"
+      "-Dbeangen.programs=${programs}" "-Dbeangen.executable=${EXECUTABLE}" install)
+  run("Gradle plugin" "${GRADLE}" ${GRADLE_ARGS} --offline --no-daemon --console=plain
+      -p "${WORK_DIR}/gradle-plugin"
+      "-Pbeangen.runner=${WORK_DIR}/plugin-runner/target/beangen-runner-${VERSION}.jar"
+      "-Pbeangen.executable=${EXECUTABLE}" test jar)
+  set(plugin_jar "${WORK_DIR}/gradle-plugin/build/libs/beangen-gradle-plugin-${VERSION}.jar")
+  run("Gradle plugin's API guard" "${SOURCE_DIR}/gradle-plugin/check_gradle_api.sh" "${plugin_jar}")
+  if(KOTLINC)
+    run("Kotlin check" "${SOURCE_DIR}/gradle-plugin/check_kotlin.sh" "${plugin_jar}" "${GRADLE_LIB}")
+  else()
+    message(STATUS "beangen: no kotlinc: the Kotlin check of the Gradle plugin is left out")
+  endif()
+  return()
+endif()
+
+run("runner and Maven plugin" "${MVN}" ${MAVEN_ARGS} -B -q -f "${WORK_DIR}/pom.xml"
+    "-Dbeangen.programs=${programs}" -DskipTests -Dinvoker.skip=true package)
 run("Gradle plugin" "${GRADLE}" ${GRADLE_ARGS} --offline --no-daemon -q
-    -p "${WORK_DIR}/gradle-plugin" jar)
+    -p "${WORK_DIR}/gradle-plugin"
+    "-Pbeangen.runner=${WORK_DIR}/plugin-runner/target/beangen-runner-${VERSION}.jar" jar)
 
 file(REMOVE_RECURSE "${OUTPUT}")
 set(group "${OUTPUT}/org/beangen")
@@ -43,6 +118,8 @@ function(place file artifact extension)
   file(MAKE_DIRECTORY "${folder}")
   configure_file("${file}" "${folder}/${artifact}-${VERSION}.${extension}" COPYONLY)
 endfunction()
+place("${WORK_DIR}/plugin-runner/target/beangen-runner-${VERSION}.jar" beangen-runner jar)
+place("${WORK_DIR}/plugin-runner/pom.xml" beangen-runner pom)
 place("${WORK_DIR}/maven-plugin/target/beangen-maven-plugin-${VERSION}.jar" beangen-maven-plugin jar)
 place("${WORK_DIR}/maven-plugin/pom.xml" beangen-maven-plugin pom)
 place("${WORK_DIR}/gradle-plugin/build/libs/beangen-gradle-plugin-${VERSION}.jar"

@@ -94,19 +94,64 @@ file(WRITE ${PROJECT_BINARY_DIR}/beangenConfig.cmake
      "include(\"\${CMAKE_CURRENT_LIST_DIR}/beangenTargets.cmake\")\n"
      "include(\"${PROJECT_SOURCE_DIR}/cmake/BeangenGenerateJava.cmake\")\n")
 
-# The Maven repository of the Maven and Gradle plugins, which every package
+# beangen-build as the packages hold it, stripped: the program the plugins'
+# runner carries for this build's platform, the same bytes.
+if(CMAKE_STRIP)
+  add_custom_command(
+    OUTPUT ${PROJECT_BINARY_DIR}/stripped/beangen-build${CMAKE_EXECUTABLE_SUFFIX}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/stripped
+    COMMAND ${CMAKE_STRIP} -o ${PROJECT_BINARY_DIR}/stripped/beangen-build${CMAKE_EXECUTABLE_SUFFIX}
+            $<TARGET_FILE:beangen-build>
+    DEPENDS beangen-build
+    COMMENT "Stripping beangen-build as the packages hold it")
+else()
+  add_custom_command(
+    OUTPUT ${PROJECT_BINARY_DIR}/stripped/beangen-build${CMAKE_EXECUTABLE_SUFFIX}
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:beangen-build>
+            ${PROJECT_BINARY_DIR}/stripped/beangen-build${CMAKE_EXECUTABLE_SUFFIX}
+    DEPENDS beangen-build)
+endif()
+add_custom_target(beangen_build_stripped
+                  DEPENDS ${PROJECT_BINARY_DIR}/stripped/beangen-build${CMAKE_EXECUTABLE_SUFFIX})
+
+# The platform of this build, as the runner names the programs it carries.
+set(beangen_platform "")
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
+  set(beangen_processor x86_64)
+elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64|ARM64)$")
+  set(beangen_processor aarch64)
+elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^arm")
+  set(beangen_processor armhf)
+elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(i[3-6]86|x86)$")
+  set(beangen_processor i686)
+endif()
+if(beangen_processor AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  set(beangen_platform linux-${beangen_processor})
+elseif(beangen_processor AND WIN32)
+  set(beangen_platform windows-${beangen_processor})
+endif()
+
+# The Maven repository of beangen's runner and plugins, which every package
 # holds as share/beangen/maven-repo, so that a project's build takes them
 # from there with no network. Built with mvn and gradle when cpack packs
 # (or by the target maven_repository); BEANGEN_MAVEN_ARGS and
 # BEANGEN_GRADLE_ARGS are what those need on this machine, such as
 # "-o -s /etc/maven/settings-debian.xml" for Debian's packaged artifacts.
+# AUTO builds it where mvn and gradle are found and can build it, and else
+# packs without it, saying so in one line; ON requires it.
 set(BEANGEN_MAVEN_REPOSITORY AUTO CACHE STRING
-    "Put the plugins' Maven repository in the packages: AUTO (where mvn and gradle are found), ON or OFF")
+    "Put the plugins' Maven repository in the packages: AUTO (where mvn and gradle build it), ON or OFF")
 set_property(CACHE BEANGEN_MAVEN_REPOSITORY PROPERTY STRINGS AUTO ON OFF)
 set(BEANGEN_MAVEN_ARGS "" CACHE STRING "Arguments of mvn to build the Maven plugin with")
 set(BEANGEN_GRADLE_ARGS "" CACHE STRING "Arguments of gradle to build the Gradle plugin with")
 set(BEANGEN_MAVEN_REPOSITORY_DIR "" CACHE PATH
     "A repository of the plugins built before, to pack as it is instead of building one")
+set(beangen_own_program "")
+if(beangen_platform)
+  set(beangen_own_program "${beangen_platform}=${PROJECT_BINARY_DIR}/stripped/beangen-build${CMAKE_EXECUTABLE_SUFFIX}")
+endif()
+set(BEANGEN_PLUGIN_PROGRAMS "${beangen_own_program}" CACHE STRING
+    "The programs the plugins' runner carries, as a list of PLATFORM=PATH (default: this build's)")
 set(beangen_repository "${PROJECT_BINARY_DIR}/maven-repo")
 set(beangen_repository_state none)
 set(beangen_repository_why "BEANGEN_MAVEN_REPOSITORY is OFF")
@@ -128,31 +173,60 @@ endif()
 if(beangen_repository_state STREQUAL "built")
   separate_arguments(maven_args UNIX_COMMAND "${BEANGEN_MAVEN_ARGS}")
   separate_arguments(gradle_args UNIX_COMMAND "${BEANGEN_GRADLE_ARGS}")
+  find_program(BEANGEN_KOTLINC kotlinc)
+  get_filename_component(gradle_lib "${BEANGEN_GRADLE}" REALPATH)
+  get_filename_component(gradle_lib "${gradle_lib}" DIRECTORY)
+  get_filename_component(gradle_lib "${gradle_lib}/../lib" ABSOLUTE)
+  set(plugin_settings
+      "set(SOURCE_DIR [==[${PROJECT_SOURCE_DIR}]==])\n"
+      "set(WORK_DIR [==[${PROJECT_BINARY_DIR}/plugins]==])\n"
+      "set(OUTPUT [==[${beangen_repository}]==])\n"
+      "set(VERSION ${PROJECT_VERSION})\n"
+      "set(MVN [==[${BEANGEN_MVN}]==])\n"
+      "set(GRADLE [==[${BEANGEN_GRADLE}]==])\n"
+      "set(MAVEN_ARGS [==[${maven_args}]==])\n"
+      "set(GRADLE_ARGS [==[${gradle_args}]==])\n"
+      "set(PROGRAMS [==[${BEANGEN_PLUGIN_PROGRAMS}]==])\n"
+      "set(KOTLINC [==[${BEANGEN_KOTLINC}]==])\n"
+      "set(GRADLE_LIB [==[${gradle_lib}]==])\n")
+  # Written only where they change, so that a new configure does not build
+  # the repository again.
   set(settings "${PROJECT_BINARY_DIR}/maven_repository_settings.cmake")
-  file(WRITE "${settings}"
-       "set(SOURCE_DIR [==[${PROJECT_SOURCE_DIR}]==])\n"
-       "set(WORK_DIR [==[${PROJECT_BINARY_DIR}/plugins]==])\n"
-       "set(OUTPUT [==[${beangen_repository}]==])\n"
-       "set(VERSION ${PROJECT_VERSION})\n"
-       "set(MVN [==[${BEANGEN_MVN}]==])\n"
-       "set(GRADLE [==[${BEANGEN_GRADLE}]==])\n"
-       "set(MAVEN_ARGS [==[${maven_args}]==])\n"
-       "set(GRADLE_ARGS [==[${gradle_args}]==])\n")
+  file(WRITE "${settings}.new" ${plugin_settings})
+  configure_file("${settings}.new" "${settings}" COPYONLY)
+  file(WRITE "${PROJECT_BINARY_DIR}/plugin_tests_settings.cmake" ${plugin_settings}
+       "set(WORK_DIR [==[${PROJECT_BINARY_DIR}/plugin-tests]==])\n"
+       "set(TESTS ON)\nset(EXECUTABLE \"\")\n")
   file(GLOB_RECURSE plugin_sources CONFIGURE_DEPENDS
+       ${PROJECT_SOURCE_DIR}/plugin-runner/src/main/*
        ${PROJECT_SOURCE_DIR}/maven-plugin/src/main/*
        ${PROJECT_SOURCE_DIR}/gradle-plugin/src/main/*)
+  set(program_files)
+  foreach(entry IN LISTS BEANGEN_PLUGIN_PROGRAMS)
+    string(REGEX REPLACE "^[^=]*=" "" program_file "${entry}")
+    list(APPEND program_files "${program_file}")
+  endforeach()
   add_custom_command(
     OUTPUT ${PROJECT_BINARY_DIR}/maven-repo.stamp
     COMMAND ${CMAKE_COMMAND} -DSETTINGS=${settings} -P ${PROJECT_SOURCE_DIR}/cmake/build_maven_repository.cmake
     COMMAND ${CMAKE_COMMAND} -E touch ${PROJECT_BINARY_DIR}/maven-repo.stamp
-    DEPENDS ${plugin_sources} ${settings} ${PROJECT_SOURCE_DIR}/maven-plugin/pom.xml
+    DEPENDS ${plugin_sources} ${settings} ${program_files} beangen_build_stripped
+            ${PROJECT_SOURCE_DIR}/plugin-runner/pom.xml.in ${PROJECT_SOURCE_DIR}/maven-plugin/pom.xml.in
             ${PROJECT_SOURCE_DIR}/gradle-plugin/build.gradle ${PROJECT_SOURCE_DIR}/gradle-plugin/settings.gradle
             ${PROJECT_SOURCE_DIR}/packaging/beangen-gradle-plugin.pom.in
             ${PROJECT_SOURCE_DIR}/packaging/org.beangen.gradle.plugin.pom.in
             ${PROJECT_SOURCE_DIR}/cmake/build_maven_repository.cmake
-    COMMENT "Building the Maven and Gradle plugins into ${beangen_repository}"
+    COMMENT "Building beangen's runner and plugins into ${beangen_repository}"
     VERBATIM)
   add_custom_target(maven_repository DEPENDS ${PROJECT_BINARY_DIR}/maven-repo.stamp)
+  # The runner's and plugins' own tests: unit tests, Maven's integration
+  # tests, Gradle TestKit, the Gradle API guard and the Kotlin check.
+  add_custom_target(plugin_tests
+    COMMAND ${CMAKE_COMMAND} -DSETTINGS=${PROJECT_BINARY_DIR}/plugin_tests_settings.cmake
+            -P ${PROJECT_SOURCE_DIR}/cmake/build_maven_repository.cmake
+    DEPENDS beangen_build_stripped
+    COMMENT "Testing beangen's runner and plugins"
+    VERBATIM)
 endif()
 # cmake --install takes the repository where it is built or given.
 install(DIRECTORY ${beangen_repository}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/beangen/maven-repo

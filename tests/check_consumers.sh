@@ -81,13 +81,12 @@ build() {
         > "$1" 2>&1 && "$cmake" --build "$work/build" >> "$1" 2>&1 ;;
     make) make -C "$project/make" BEANGEN_BUILD="$build_program" > "$1" 2>&1 ;;
     ant) (cd "$project/ant" && ant -Dbeangen-build="$build_program" compile) > "$1" 2>&1 ;;
+    # The plugins run the beangen-build they carry: nothing is installed.
     gradle)
       gradle --offline --no-daemon --console=plain -p "$project/gradle" \
-        -Dbeangen.repository="$repository" -Pbeangen-build="$build_program" \
-        classes > "$1" 2>&1 ;;
+        -Dbeangen.repository="$repository" classes > "$1" 2>&1 ;;
     maven)
       mvn "${maven_args[@]}" -B -f "$project/maven/pom.xml" -Dbeangen.repository="$repository" \
-        -Dbeangen.executable="$build_program" \
         package > "$1" 2>&1 ;;
   esac
 }
@@ -239,7 +238,7 @@ if [ "$tool" = maven ]; then
   # beangen-build, and every class is whole.
   generate() {
     mvn "${maven_args[@]}" -B -q -f "$project/maven/pom.xml" -Dbeangen.repository="$repository" \
-      -Dbeangen.executable="$build_program" generate-sources
+      generate-sources
   }
   { echo Huge; for i in $(seq 40000); do echo "TextField field_$i"; done; } > "$app/Huge.txt"
   for round in 1 2 3; do

@@ -4,14 +4,15 @@ import java.util.ArrayList;
 import java.util.List;
 
 /**
- * The {@code beangen { }} block: the settings of every {@link GenerateBeans}
- * task that does not set its own.
+ * The {@code beangen { }} block: the settings of every {@link GenerateBeans} task that does
+ * not set its own. Each property has a getter and a setter of one type, so that a Kotlin
+ * build script assigns it as a Groovy one does.
  */
 public class BeangenExtension {
     private String packageName = "";
     private List<String> imports = new ArrayList<>();
     private boolean itemConstructor;
-    private Object executable = "beangen-build";
+    private String executable = "";
 
     /** The package of the classes; empty for none. */
     public String getPackageName() {
@@ -28,7 +29,7 @@ public class BeangenExtension {
     }
 
     public void setImports(List<String> imports) {
-        this.imports = new ArrayList<>(imports);
+        this.imports = imports == null ? new ArrayList<>() : new ArrayList<>(imports);
     }
 
     /** Whether a class with item fields gets a constructor that takes them. */
@@ -40,12 +41,15 @@ public class BeangenExtension {
         this.itemConstructor = itemConstructor;
     }
 
-    /** beangen-build: a path, a file, or a name found on PATH. */
-    public Object getExecutable() {
+    /**
+     * beangen-build: a path, from the project's folder, or a name found on PATH; empty for
+     * the program the plugin carries.
+     */
+    public String getExecutable() {
         return executable;
     }
 
-    public void setExecutable(Object executable) {
-        this.executable = executable;
+    public void setExecutable(String executable) {
+        this.executable = executable == null ? "" : executable;
     }
 }

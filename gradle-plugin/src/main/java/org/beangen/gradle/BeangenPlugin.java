@@ -1,39 +1,54 @@
 package org.beangen.gradle;
 
-import java.io.File;
+import java.lang.reflect.InvocationTargetException;
+import java.lang.reflect.Method;
+import org.gradle.api.GradleException;
 import org.gradle.api.Plugin;
 import org.gradle.api.Project;
 import org.gradle.api.tasks.SourceSet;
 import org.gradle.api.tasks.SourceSetContainer;
+import org.gradle.api.tasks.TaskContainer;
 
 /**
- * The plugin {@code org.beangen}: the extension {@code beangen}, and, in a
- * Java project, the task {@code generateBeans}, which writes the classes of
- * {@code src/main/beangen/**}{@code /*.txt} into
- * {@code build/generated/sources/beangen/java/main} before
- * {@code compileJava}, that folder being one of the main source set's.
+ * The plugin {@code org.beangen}: the extension {@code beangen}, and, in a Java project, the
+ * task {@code generateBeans}, which writes the classes of {@code src/main/beangen/**}{@code
+ * /*.txt} into {@code build/generated/sources/beangen/java/main}. That folder is one of the
+ * main source set's, built by the task, so that whatever uses the sources (compileJava, a
+ * sources jar, javadoc, Kotlin) runs the task first.
  */
 public class BeangenPlugin implements Plugin<Project> {
+    /** The task the plugin adds. */
+    public static final String TASK_NAME = "generateBeans";
+
     @Override
     public void apply(final Project project) {
-        final BeangenExtension extension =
-                project.getExtensions().create("beangen", BeangenExtension.class);
-        project.getTasks().withType(GenerateBeans.class, task -> task.setDefaults(extension));
+        project.getExtensions().create("beangen", BeangenExtension.class);
         project.getPluginManager().withPlugin("java", plugin -> {
-            GenerateBeans task = project.getTasks().create("generateBeans", GenerateBeans.class);
-            task.setDescription("Generates the Java classes of the class descriptions with beangen-build.");
-            task.setGroup("build");
-            task.setSource(project.fileTree(
-                    project.file("src/main/beangen"), tree -> tree.include("**/*.txt")));
-            File output = new File(project.getBuildDir(), "generated/sources/beangen/java/main");
-            task.setOutputDirectory(output);
-            // Found by name: the Java plugin's convention and extension differ
-            // between Gradle versions.
-            SourceSetContainer sourceSets =
-                    (SourceSetContainer) project.property("sourceSets");
+            Object task = register(project.getTasks(), TASK_NAME, GenerateBeans.class);
+            // Found by name: the Java plugin's convention of old, its extension now.
+            SourceSetContainer sourceSets = (SourceSetContainer) project.property("sourceSets");
             SourceSet main = sourceSets.getByName(SourceSet.MAIN_SOURCE_SET_NAME);
-            main.getJava().srcDir(output);
-            project.getTasks().getByName(main.getCompileJavaTaskName()).dependsOn(task);
+            // The task's output folder, with the task as what builds it.
+            main.getJava().srcDir(project.files(task));
         });
+    }
+
+    /**
+     * Adds the task `name` of `type` to `tasks`: registered, to be made only when needed,
+     * where Gradle can (4.9 and later), made now where it cannot. Returns the task, or what
+     * stands for it.
+     */
+    static Object register(TaskContainer tasks, String name, Class<GenerateBeans> type) {
+        Method register;
+        try {
+            register = TaskContainer.class.getMethod("register", String.class, Class.class);
+        } catch (NoSuchMethodException e) {
+            return tasks.create(name, type);
+        }
+        try {
+            return register.invoke(tasks, name, type);
+        } catch (IllegalAccessException | InvocationTargetException e) {
+            throw new GradleException("cannot register the task " + name, e);
+        }
     }
 }

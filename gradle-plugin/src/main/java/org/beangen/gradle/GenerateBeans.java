@@ -1,15 +1,20 @@
 package org.beangen.gradle;
 
-import java.io.ByteArrayOutputStream;
 import java.io.File;
 import java.io.IOException;
-import java.io.InputStream;
-import java.nio.charset.StandardCharsets;
 import java.util.ArrayList;
+import java.util.Collections;
 import java.util.List;
+import org.beangen.runner.BeangenBuild;
+import org.beangen.runner.Diagnostic;
+import org.beangen.runner.Program;
 import org.gradle.api.DefaultTask;
 import org.gradle.api.GradleException;
+import org.gradle.api.Project;
+import org.gradle.api.file.Directory;
 import org.gradle.api.file.FileCollection;
+import org.gradle.api.provider.Provider;
+import org.gradle.api.tasks.CacheableTask;
 import org.gradle.api.tasks.Input;
 import org.gradle.api.tasks.InputFile;
 import org.gradle.api.tasks.InputFiles;
@@ -18,48 +23,83 @@ import org.gradle.api.tasks.Optional;
 import org.gradle.api.tasks.OutputDirectory;
 import org.gradle.api.tasks.PathSensitive;
 import org.gradle.api.tasks.PathSensitivity;
+import org.gradle.api.tasks.SkipWhenEmpty;
 import org.gradle.api.tasks.TaskAction;
 
 /**
- * Writes the Java classes of class descriptions into a folder with
- * beangen-build, which does all the work: it names each class after its
- * description's first token, writes the header, writes only the classes
- * whose bytes change, and removes those it wrote before that the
- * descriptions no longer make. A setting left unset here is the
- * {@code beangen { }} block's.
+ * Writes the Java classes of class descriptions into a folder with beangen-build, which does
+ * all the work: it names each class after its description's first token, writes the header,
+ * writes only the classes whose bytes change, and removes those it wrote before that the
+ * descriptions no longer make. A setting left unset here is the {@code beangen { }} block's.
+ * By default the descriptions are every .txt below src/main/beangen, and the folder is the
+ * task's own below the build folder. Its outcome is cached by the descriptions' paths in the
+ * project and their bytes, the settings, and the program's bytes.
  */
+@CacheableTask
 public class GenerateBeans extends DefaultTask {
+    private static final String HOW_TO_GIVE =
+            "give its path with beangen { executable = '/path/to/beangen-build' }";
+
+    private final File projectDirectory;
+    private final File defaultSourceDirectory;
+    private final Provider<Directory> defaultOutputDirectory;
+    private final BeangenExtension defaults;
     private FileCollection source;
+    private boolean sourceGiven;
     private File outputDirectory;
     private String packageName;
     private List<String> imports;
     private Boolean itemConstructor;
-    private Object executable;
-    private BeangenExtension defaults = new BeangenExtension();
+    private String executable;
 
-    void setDefaults(BeangenExtension defaults) {
-        this.defaults = defaults;
+    public GenerateBeans() {
+        Project project = getProject();
+        setDescription("Generates the Java classes of the class descriptions with beangen-build.");
+        setGroup("build");
+        projectDirectory = project.getProjectDir();
+        defaultSourceDirectory = project.file("src/main/beangen");
+        source = project.fileTree(defaultSourceDirectory,
+                tree -> tree.include("**/*.txt").exclude("**/.*", "**/.*/**"));
+        defaultOutputDirectory = project.getLayout().getBuildDirectory().dir(
+                getName().equals(BeangenPlugin.TASK_NAME)
+                        ? "generated/sources/beangen/java/main"
+                        : "generated/sources/beangen/" + getName());
+        BeangenExtension found = project.getExtensions().findByType(BeangenExtension.class);
+        defaults = found != null ? found : new BeangenExtension();
     }
 
-    /** The class descriptions. */
+    /** The class descriptions; by default every .txt below src/main/beangen. */
     @InputFiles
+    @SkipWhenEmpty
     @PathSensitive(PathSensitivity.RELATIVE)
     public FileCollection getSource() {
-        return source != null ? source : getProject().files();
+        return source;
     }
 
+    public void setSource(FileCollection source) {
+        this.source = source;
+        this.sourceGiven = true;
+    }
+
+    /** The descriptions as Project.files() takes them: paths, folders, trees. */
     public void setSource(Object source) {
-        this.source = getProject().files(source);
+        setSource(getProject().files(source));
     }
 
     /** Where the classes go, under their package's folders. */
     @OutputDirectory
     public File getOutputDirectory() {
-        return outputDirectory;
+        return outputDirectory != null ? outputDirectory
+                : defaultOutputDirectory.get().getAsFile();
     }
 
+    public void setOutputDirectory(File outputDirectory) {
+        this.outputDirectory = outputDirectory;
+    }
+
+    /** The folder as Project.file() takes it. */
     public void setOutputDirectory(Object outputDirectory) {
-        this.outputDirectory = getProject().file(outputDirectory);
+        setOutputDirectory(getProject().file(outputDirectory));
     }
 
     /** The package of the classes; empty for none. */
@@ -79,7 +119,7 @@ public class GenerateBeans extends DefaultTask {
     }
 
     public void setImports(List<String> imports) {
-        this.imports = new ArrayList<>(imports);
+        this.imports = imports == null ? null : new ArrayList<>(imports);
     }
 
     /** Whether a class with item fields gets a constructor that takes them. */
@@ -92,102 +132,77 @@ public class GenerateBeans extends DefaultTask {
         this.itemConstructor = itemConstructor;
     }
 
-    /** beangen-build: a path, a file, or a name found on PATH. */
-    @Input
+    /**
+     * beangen-build: a path, from the project's folder, or a name found on PATH; empty for
+     * the program the plugin carries. Not an input by its path: the program's bytes are.
+     */
+    @Internal
     public String getExecutable() {
-        Object chosen = executable != null ? executable : defaults.getExecutable();
-        return chosen instanceof File ? ((File) chosen).getPath() : String.valueOf(chosen);
+        return executable != null ? executable : defaults.getExecutable();
     }
 
-    public void setExecutable(Object executable) {
+    public void setExecutable(String executable) {
         this.executable = executable;
     }
 
-    /**
-     * The settings as beangen-build takes them, one argument a line: the
-     * input that stands for the package, the imports and the constructor
-     * (Gradle 4.4 takes a changed list for changed at every build after).
-     */
+    /** The settings as beangen-build takes them, one argument a line. */
     @Input
     public String getSettings() {
         return String.join("\n", settingArguments());
     }
 
-    /** The arguments of beangen-build for the settings. */
-    private List<String> settingArguments() {
-        List<String> arguments = new ArrayList<>();
-        if (!getPackageName().isEmpty()) {
-            arguments.add("--package");
-            arguments.add(getPackageName());
-        }
-        for (String name : getImports()) {
-            arguments.add("--import");
-            arguments.add(name);
-        }
-        if (getItemConstructor()) {
-            arguments.add("--item-constructor");
-        }
-        return arguments;
-    }
-
     /**
-     * The program that {@link #getExecutable()} names, whose bytes are an
-     * input: a new beangen-build runs the task again. Null where there is
-     * none.
+     * The program that runs, whose bytes are an input, wherever it is: null where there is
+     * none, which the task's action then reports.
      */
     @InputFile
     @Optional
     @PathSensitive(PathSensitivity.NONE)
     public File getProgram() {
-        return Programs.find(getExecutable());
+        try {
+            return Program.forBuild(getExecutable(), projectDirectory, HOW_TO_GIVE);
+        } catch (IOException e) {
+            return null;
+        }
+    }
+
+    private List<String> settingArguments() {
+        return BeangenBuild.settingArguments(getPackageName(), getImports(),
+                getItemConstructor());
     }
 
     @TaskAction
-    public void generate() throws IOException, InterruptedException {
-        File program = getProgram();
-        if (program == null) {
-            throw new GradleException("beangen-build not found as '" + getExecutable()
-                    + "': install beangen, or give its path with"
-                    + " beangen { executable = '/path/to/beangen-build' }");
+    public void generate() throws InterruptedException {
+        BeangenBuild.Result result;
+        try {
+            File program = Program.forBuild(getExecutable(), projectDirectory, HOW_TO_GIVE);
+            // The default descriptions go as their folder, however many they are.
+            result = BeangenBuild.run(program, getOutputDirectory(), settingArguments(),
+                    sourceGiven ? Collections.<File>emptyList()
+                            : Collections.singletonList(defaultSourceDirectory),
+                    sourceGiven ? new ArrayList<>(getSource().getFiles())
+                            : Collections.<File>emptyList());
+        } catch (IOException e) {
+            throw new GradleException(e.getMessage(), e);
         }
-        List<String> command = new ArrayList<>();
-        command.add(program.getPath());
-        command.add("-d");
-        command.add(getOutputDirectory().getPath());
-        command.add("--verbose");
-        command.addAll(settingArguments());
-        command.add("--");
-        for (File description : getSource().getFiles()) {
-            command.add(description.getPath());
+        for (String path : result.written) {
+            getLogger().info("beangen: wrote " + path);
         }
-        Process process = new ProcessBuilder(command).redirectErrorStream(true).start();
-        process.getOutputStream().close();
-        String said = read(process.getInputStream());
-        int status = process.waitFor();
-        // What beangen-build wrote and removed, then its diagnostics as it
-        // wrote them, FILE:LINE:COLUMN: error: MESSAGE, which IDEs read from
-        // the build's output.
-        StringBuilder diagnostics = new StringBuilder();
-        for (String line : said.split("\r?\n")) {
-            if (line.startsWith("wrote ") || line.startsWith("removed ")) {
-                getLogger().info("beangen: " + line);
-            } else if (!line.isEmpty()) {
-                getLogger().error(line);
-                diagnostics.append(diagnostics.length() == 0 ? "" : "\n").append(line);
+        for (String path : result.removed) {
+            getLogger().info("beangen: removed " + path);
+        }
+        // As beangen-build printed them, FILE:LINE:COLUMN: error: MESSAGE, which IDEs read
+        // from the build's output.
+        StringBuilder errors = new StringBuilder();
+        for (Diagnostic diagnostic : result.diagnostics) {
+            getLogger().error(diagnostic.text);
+            if (diagnostic.error) {
+                errors.append(errors.length() == 0 ? "" : "\n").append(diagnostic.text);
             }
         }
-        if (status != 0) {
-            throw new GradleException("beangen-build failed (exit status " + status + "):\n"
-                    + diagnostics);
+        if (result.status != 0) {
+            throw new GradleException("beangen-build failed (exit status " + result.status
+                    + "):\n" + errors);
         }
-    }
-
-    private static String read(InputStream in) throws IOException {
-        ByteArrayOutputStream bytes = new ByteArrayOutputStream();
-        byte[] buffer = new byte[8192];
-        for (int n; (n = in.read(buffer)) > 0; ) {
-            bytes.write(buffer, 0, n);
-        }
-        return new String(bytes.toByteArray(), StandardCharsets.UTF_8);
     }
 }

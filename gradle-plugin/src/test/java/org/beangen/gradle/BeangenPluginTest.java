@@ -15,6 +15,7 @@ import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.Collections;
 import java.util.List;
+import org.beangen.runner.Program;
 import org.gradle.testkit.runner.BuildResult;
 import org.gradle.testkit.runner.GradleRunner;
 import org.gradle.testkit.runner.TaskOutcome;
@@ -37,9 +38,10 @@ public class BeangenPluginTest {
     @Before
     public void makeProject() throws IOException {
         project = folder.newFolder("project");
-        // A program of the test's own, so that one test can replace it.
-        File found = Programs.find(System.getProperty("beangen.build"));
-        assertTrue("no beangen-build: give -Pbeangen.build=PATH", found != null);
+        // A program of the test's own, so that one test can replace it: the one the runner
+        // carries, or -Pbeangen.executable's.
+        File found = Program.forBuild(System.getProperty("beangen.executable"),
+                new File(System.getProperty("user.dir")), "-Pbeangen.executable=PATH");
         program = new File(folder.newFolder("bin"), "beangen-build");
         Files.copy(found.toPath(), program.toPath());
         assertTrue(program.setExecutable(true));
@@ -102,13 +104,20 @@ public class BeangenPluginTest {
     }
 
     private GradleRunner gradle(String... arguments) {
+        return gradleIn(project, arguments);
+    }
+
+    private GradleRunner gradleIn(File projectDirectory, String... arguments) {
         List<String> all = new ArrayList<>(Arrays.asList("--offline", "--stacktrace"));
         all.addAll(Arrays.asList(arguments));
+        List<File> classpath = new ArrayList<>();
+        for (String path : System.getProperty("beangen.pluginClasspath").split(File.pathSeparator)) {
+            classpath.add(new File(path));
+        }
         return GradleRunner.create()
                 .withGradleInstallation(new File(System.getProperty("beangen.gradleHome")))
-                .withProjectDir(project)
-                .withPluginClasspath(
-                        Collections.singletonList(new File(System.getProperty("beangen.pluginJar"))))
+                .withProjectDir(projectDirectory)
+                .withPluginClasspath(classpath)
                 .withArguments(all);
     }
 
@@ -193,7 +202,85 @@ public class BeangenPluginTest {
                 + "beangen { executable = 'no-such-beangen-build' }\n");
         BuildResult result = gradle("classes").buildAndFail();
         assertTrue(result.getOutput(), result.getOutput().contains(
-                "beangen-build not found as 'no-such-beangen-build': install beangen, or give"
-                + " its path with beangen { executable = '/path/to/beangen-build' }"));
+                "beangen-build not found as 'no-such-beangen-build' (a path from " + project
+                + ", or a name on PATH): give its path with beangen { executable ="
+                + " '/path/to/beangen-build' }, or leave it unset for the program the plugin"
+                + " carries"));
+    }
+
+    @Test
+    public void theCarriedProgramRunsWithNothingInstalled() throws IOException {
+        write("build.gradle", "plugins {\n    id 'java'\n    id 'org.beangen'\n}\n"
+                + "beangen { packageName = 'org.example.shop'\n"
+                + "    imports = ['javax.microedition.lcdui.*']\n    itemConstructor = true }\n");
+        BuildResult result = gradle("classes").build();
+        assertEquals(TaskOutcome.SUCCESS, generateBeans(result));
+        assertTrue(generated("Person.java").isFile());
+    }
+
+    @Test
+    public void aJarOfAllSourcesRunsTheTaskFirst() throws IOException {
+        Files.write(new File(project, "build.gradle").toPath(), ("task allSources(type: Jar) {\n"
+                + "    from sourceSets.main.allSource\n"
+                + "    destinationDir = file(\"$buildDir/all\")\n"
+                + "    baseName = 'all'\n"
+                + "}\n").getBytes(StandardCharsets.UTF_8), StandardOpenOption.APPEND);
+        BuildResult result = gradle("clean", "allSources").build();
+        assertEquals(TaskOutcome.SUCCESS, generateBeans(result));
+        try (java.util.zip.ZipFile jar = new java.util.zip.ZipFile(
+                new File(project, "build/all/all.jar"))) {
+            assertTrue(jar.getEntry("org/example/shop/Person.java") != null);
+            assertTrue(jar.getEntry("org/example/shop/Address.java") != null);
+        }
+    }
+
+    @Test
+    public void anotherCopyOfTheProjectTakesTheClassesFromTheCache() throws IOException {
+        File cache = folder.newFolder("cache");
+        write("settings.gradle", "rootProject.name = 'shop'\n"
+                + "buildCache { local(DirectoryBuildCache) { directory = new File('"
+                + cache.getPath().replace("\\", "\\\\") + "') } }\n");
+        File copy = new File(folder.getRoot(), "copy");
+        copyTree(project.toPath(), copy.toPath());
+        assertEquals(TaskOutcome.SUCCESS,
+                generateBeans(gradle("--build-cache", "classes").build()));
+        BuildResult result = gradleIn(copy, "--build-cache", "classes").build();
+        assertEquals(TaskOutcome.FROM_CACHE, result.task(":generateBeans").getOutcome());
+        assertTrue(new File(copy, "build/generated/sources/beangen/java/main/org/example/shop/"
+                + "Person.java").isFile());
+    }
+
+    @Test
+    public void noDescriptionsNeedNoProgram() throws IOException {
+        write("build.gradle", "plugins {\n    id 'java'\n    id 'org.beangen'\n}\n"
+                + "beangen { executable = 'no-such-beangen-build' }\n");
+        for (String path : new String[] {"src/main/beangen/Person.txt",
+                "src/main/beangen/forms/Address.txt", "src/main/java/org/example/shop/Main.java"}) {
+            Files.delete(new File(project, path).toPath());
+        }
+        BuildResult result = gradle("classes").build();
+        assertEquals(TaskOutcome.NO_SOURCE, generateBeans(result));
+    }
+
+    @Test
+    public void aRelativeExecutableIsTheProjectsOwn() throws IOException {
+        File tools = new File(project, "tools");
+        assertTrue(tools.mkdirs());
+        Files.copy(program.toPath(), new File(tools, "beangen-build").toPath());
+        assertTrue(new File(tools, "beangen-build").setExecutable(true));
+        write("build.gradle", "plugins {\n    id 'java'\n    id 'org.beangen'\n}\n"
+                + "beangen { packageName = 'org.example.shop'\n"
+                + "    imports = ['javax.microedition.lcdui.*']\n    itemConstructor = true\n"
+                + "    executable = 'tools/beangen-build' }\n");
+        assertEquals(TaskOutcome.SUCCESS, generateBeans(gradle("classes").build()));
+    }
+
+    private static void copyTree(java.nio.file.Path from, java.nio.file.Path to)
+            throws IOException {
+        try (java.util.stream.Stream<java.nio.file.Path> paths = Files.walk(from)) {
+            for (java.nio.file.Path path : (Iterable<java.nio.file.Path>) paths::iterator) {
+                Files.copy(path, to.resolve(from.relativize(path)));
+            }
+        }
     }
 }

@@ -1,43 +1,47 @@
 package org.beangen.maven;
 
-import java.io.ByteArrayOutputStream;
 import java.io.File;
 import java.io.IOException;
-import java.io.InputStream;
-import java.nio.charset.StandardCharsets;
 import java.util.ArrayList;
 import java.util.Arrays;
+import java.util.Collections;
 import java.util.List;
-import java.util.Locale;
 import org.apache.maven.plugin.AbstractMojo;
 import org.apache.maven.plugin.MojoExecution;
 import org.apache.maven.plugin.MojoExecutionException;
 import org.apache.maven.plugin.MojoFailureException;
+import org.apache.maven.plugins.annotations.Component;
 import org.apache.maven.plugins.annotations.LifecyclePhase;
 import org.apache.maven.plugins.annotations.Mojo;
 import org.apache.maven.plugins.annotations.Parameter;
 import org.apache.maven.project.MavenProject;
+import org.beangen.runner.BeangenBuild;
+import org.beangen.runner.Diagnostic;
+import org.beangen.runner.Program;
 import org.codehaus.plexus.util.DirectoryScanner;
+import org.sonatype.plexus.build.incremental.BuildContext;
 
 /**
- * Writes the Java class of each class description with beangen-build, and
- * adds their folder to the sources to compile. beangen-build does all the
- * work: it names each class after its description's first token, writes
- * the header of the package and imports, writes only the classes whose
- * bytes change, never a part of one, waits for another build on the same
- * folder, and removes the classes it wrote before that the descriptions no
- * longer make. A wrong description fails the build with beangen-build's
- * diagnostics, FILE:LINE:COLUMN: error: MESSAGE. Of a class that
- * beangen-build removed, the compiler's class file goes too: the compiler
- * does not notice a source that is gone, and would leave it in the jar.
+ * Writes the Java class of each class description with beangen-build, and adds their folder
+ * to the sources to compile. beangen-build does all the work: it names each class after its
+ * description's first token, writes the header of the package and imports, writes only the
+ * classes whose bytes change, never a part of one, waits for another build on the same
+ * folder, and removes the classes it wrote before that the descriptions no longer make. A
+ * wrong description fails the build with beangen-build's diagnostics,
+ * FILE:LINE:COLUMN: error: MESSAGE, which an IDE shows on the description. Of a class that
+ * beangen-build removed, the compiler's class file goes too: the compiler does not notice a
+ * source that is gone, and would leave it in the jar.
  */
 @Mojo(name = "generate", defaultPhase = LifecyclePhase.GENERATE_SOURCES, threadSafe = true)
 public class GenerateMojo extends AbstractMojo {
+    /** The descriptions that every .txt below sourceDirectory is, by default. */
+    private static final String ALL = "**/*.txt";
+
     /** Where the class descriptions are. */
     @Parameter(property = "beangen.sourceDirectory", defaultValue = "${project.basedir}/src/main/beangen")
     File sourceDirectory;
 
-    /** The descriptions in sourceDirectory, as Ant patterns; by default all .txt files. */
+    /** The descriptions in sourceDirectory, as Ant patterns; by default every .txt file. */
     @Parameter(property = "beangen.includes")
     String[] includes;
 
@@ -50,11 +54,12 @@ public class GenerateMojo extends AbstractMojo {
     @Parameter(property = "beangen.outputDirectory")
     File outputDirectory;
 
-    @Parameter(defaultValue = "${mojoExecution}", readonly = true, required = true)
-    MojoExecution mojoExecution;
-
-    /** beangen-build: a path, or a name found on PATH (on Windows also with .exe). */
-    @Parameter(property = "beangen.executable", defaultValue = "beangen-build")
+    /**
+     * beangen-build: a path (from the project's folder), or a name found on PATH. By default
+     * the program the plugin carries for the machine (Linux on x86-64, ARM and x86, Windows
+     * on x86-64).
+     */
+    @Parameter(property = "beangen.executable")
     String executable;
 
     /** The package of the generated classes: a "package" line heads each file. */
@@ -76,6 +81,13 @@ public class GenerateMojo extends AbstractMojo {
     @Parameter(defaultValue = "${project}", readonly = true, required = true)
     MavenProject project;
 
+    @Parameter(defaultValue = "${mojoExecution}", readonly = true, required = true)
+    MojoExecution mojoExecution;
+
+    /** The IDE's view of the build where there is one; the command line's otherwise. */
+    @Component
+    BuildContext buildContext;
+
     @Override
     public void execute() throws MojoExecutionException, MojoFailureException {
         if (skip) {
@@ -83,88 +95,89 @@ public class GenerateMojo extends AbstractMojo {
             return;
         }
         if (outputDirectory == null) {
-            String id = mojoExecution == null ? "default" : mojoExecution.getExecutionId();
+            String id = mojoExecution == null ? null : mojoExecution.getExecutionId();
             boolean shared = id == null || id.equals("default") || id.equals("default-cli");
             outputDirectory = new File(project.getBuild().getDirectory(),
                     "generated-sources/beangen" + (shared ? "" : "-" + id));
         }
-        List<String> command = new ArrayList<>();
-        command.add(findExecutable().getPath());
-        command.add("-d");
-        command.add(outputDirectory.getPath());
-        command.add("--verbose");
-        if (packageName != null && !packageName.trim().isEmpty()) {
-            command.add("--package");
-            command.add(packageName.trim());
-        }
-        if (imports != null) {
-            for (String name : imports) {
-                if (name != null && !name.trim().isEmpty()) {
-                    command.add("--import");
-                    command.add(name.trim());
-                }
-            }
-        }
-        if (itemConstructor) {
-            command.add("--item-constructor");
-        }
-        command.add("--");
         List<File> descriptions = descriptions();
-        for (File description : descriptions) {
-            command.add(description.getPath());
+        if (descriptions.isEmpty()) {
+            getLog().info("beangen: no descriptions in " + sourceDirectory);
+            return;
         }
-
-        String said;
-        int status;
+        boolean whole = includes == null || includes.length == 0
+                || Arrays.equals(includes, new String[] {ALL});
+        BeangenBuild.Result result;
         try {
-            Process process = new ProcessBuilder(command).redirectErrorStream(true).start();
-            process.getOutputStream().close();
-            said = read(process.getInputStream()).trim();
-            status = process.waitFor();
+            File program = Program.forBuild(executable, project.getBasedir(),
+                    "give its path with <executable> in the plugin's configuration or"
+                            + " -Dbeangen.executable=PATH");
+            result = BeangenBuild.run(program, outputDirectory,
+                    BeangenBuild.settingArguments(packageName, imports, itemConstructor),
+                    whole ? Collections.singletonList(sourceDirectory) : Collections.emptyList(),
+                    whole ? Collections.emptyList() : descriptions);
         } catch (IOException e) {
-            throw new MojoExecutionException("beangen: cannot run " + command.get(0) + ": "
-                    + e.getMessage(), e);
+            throw new MojoExecutionException(e.getMessage(), e);
         } catch (InterruptedException e) {
             Thread.currentThread().interrupt();
             throw new MojoExecutionException("beangen: interrupted", e);
         }
-        // What beangen-build wrote and removed, then its diagnostics, each on
-        // a line of its own, as IDEs read them.
-        StringBuilder diagnostics = new StringBuilder();
-        for (String line : said.split("\r?\n")) {
-            if (line.startsWith("wrote ")) {
-                getLog().info("beangen: " + line);
-            } else if (line.startsWith("removed ")) {
-                getLog().info("beangen: " + line);
-                removeCompiled(line.substring("removed ".length()));
-            } else if (!line.isEmpty()) {
-                getLog().error(line);
-                diagnostics.append(diagnostics.length() == 0 ? "" : "\n").append(line);
+        for (File description : descriptions) {
+            buildContext.removeMessages(description);
+        }
+        for (String path : result.written) {
+            getLog().info("beangen: wrote " + path);
+        }
+        for (String path : result.removed) {
+            getLog().info("beangen: removed " + path);
+            removeCompiled(path);
+        }
+        StringBuilder errors = new StringBuilder();
+        for (Diagnostic diagnostic : result.diagnostics) {
+            if (diagnostic.error) {
+                getLog().error(diagnostic.text);
+                errors.append(errors.length() == 0 ? "" : "\n").append(diagnostic.text);
+            } else {
+                getLog().info(diagnostic.text);
+            }
+            if (diagnostic.file != null) {
+                buildContext.addMessage(new File(diagnostic.file), diagnostic.line,
+                        diagnostic.column, diagnostic.message, diagnostic.error
+                                ? BuildContext.SEVERITY_ERROR : BuildContext.SEVERITY_WARNING,
+                        null);
             }
         }
-        if (status != 0) {
-            throw new MojoFailureException("beangen-build failed (exit status " + status + "):\n"
-                    + diagnostics);
+        buildContext.refresh(outputDirectory);
+        if (result.status != 0) {
+            throw new MojoFailureException("beangen-build failed (exit status " + result.status
+                    + "):\n" + errors);
         }
-        getLog().info("beangen: the classes of " + descriptions.size() + " descriptions are in "
-                + outputDirectory);
+        int count = descriptions.size();
+        getLog().info("beangen: the classes of " + count + (count == 1 ? " description" : " descriptions")
+                + " are in " + outputDirectory);
         project.addCompileSourceRoot(outputDirectory.getPath());
     }
 
     /**
-     * Removes what the compiler made of the class at `path` (below the
-     * output folder): its class file and those of its inner classes.
+     * Removes what the compiler made of the class at `path` (below the output folder): its
+     * class file and those of its inner classes.
      */
     private void removeCompiled(String path) {
-        if (project.getBuild() == null || project.getBuild().getOutputDirectory() == null) return;
+        if (project.getBuild() == null || project.getBuild().getOutputDirectory() == null) {
+            return;
+        }
         File compiled = new File(project.getBuild().getOutputDirectory(),
                 path.substring(0, path.length() - ".java".length()));
         File[] files = compiled.getParentFile().listFiles((folder, name) ->
                 name.equals(compiled.getName() + ".class")
                         || name.startsWith(compiled.getName() + "$") && name.endsWith(".class"));
-        if (files == null) return;
+        if (files == null) {
+            return;
+        }
         for (File file : files) {
-            if (file.delete()) getLog().info("beangen: removed " + file);
+            if (file.delete()) {
+                getLog().info("beangen: removed " + file);
+            }
         }
     }
 
@@ -172,55 +185,18 @@ public class GenerateMojo extends AbstractMojo {
     private List<File> descriptions() {
         List<File> found = new ArrayList<>();
         if (!sourceDirectory.isDirectory()) {
-            getLog().info("beangen: no descriptions, " + sourceDirectory + " is not a directory");
             return found;
         }
         DirectoryScanner scanner = new DirectoryScanner();
         scanner.setBasedir(sourceDirectory);
-        scanner.setIncludes(includes == null || includes.length == 0 ? new String[] {"**/*.txt"} : includes);
+        scanner.setIncludes(includes == null || includes.length == 0 ? new String[] {ALL} : includes);
         scanner.addDefaultExcludes();
         scanner.scan();
         String[] names = scanner.getIncludedFiles();
         Arrays.sort(names);
-        for (String name : names) found.add(new File(sourceDirectory, name).toPath().normalize().toFile());
+        for (String name : names) {
+            found.add(new File(sourceDirectory, name).toPath().normalize().toFile());
+        }
         return found;
-    }
-
-    /** Returns beangen-build's file: the path given, or the first match on PATH. */
-    private File findExecutable() throws MojoExecutionException {
-        if (executable.indexOf('/') >= 0 || executable.indexOf(File.separatorChar) >= 0) {
-            File file = new File(executable);
-            if (!file.isAbsolute()) file = new File(project.getBasedir(), executable);
-            if (file.isFile()) return file;
-            throw new MojoExecutionException(notFound("there is no file " + file));
-        }
-        boolean windows = System.getProperty("os.name", "").toLowerCase(Locale.ROOT).startsWith("windows");
-        List<String> names = new ArrayList<>();
-        names.add(executable);
-        if (windows && !executable.toLowerCase(Locale.ROOT).endsWith(".exe")) names.add(executable + ".exe");
-        String path = System.getenv("PATH");
-        if (path != null) {
-            for (String folder : path.split(File.pathSeparator)) {
-                if (folder.isEmpty()) continue;
-                for (String name : names) {
-                    File file = new File(folder, name);
-                    if (file.isFile() && file.canExecute()) return file;
-                }
-            }
-        }
-        throw new MojoExecutionException(notFound("no " + executable + " on PATH"));
-    }
-
-    private static String notFound(String why) {
-        return "beangen-build not found: " + why + ". Install beangen and put it on PATH, or give"
-                + " its path with <executable> in the plugin's configuration or"
-                + " -Dbeangen.executable=PATH.";
-    }
-
-    private static String read(InputStream in) throws IOException {
-        ByteArrayOutputStream bytes = new ByteArrayOutputStream();
-        byte[] buffer = new byte[8192];
-        for (int n; (n = in.read(buffer)) > 0; ) bytes.write(buffer, 0, n);
-        return new String(bytes.toByteArray(), StandardCharsets.UTF_8);
     }
 }

@@ -26,9 +26,8 @@ import org.junit.Test;
 import org.junit.rules.TemporaryFolder;
 
 /**
- * The goal run on descriptions in a scratch folder with the real
- * beangen-build: the system property beangen.executable, a path or a name on
- * PATH.
+ * The goal run on descriptions in a scratch folder with the real beangen-build: the one the
+ * runner carries, or the system property beangen.executable where it is given.
  */
 public class GenerateMojoTest {
     @Rule
@@ -57,7 +56,7 @@ public class GenerateMojoTest {
                 + "<artifactId>beangen-maven-plugin</artifactId><configuration>"
                 + "<sourceDirectory>" + descriptions + "</sourceDirectory>"
                 + "<outputDirectory>" + output + "</outputDirectory>"
-                + "<executable>" + System.getProperty("beangen.executable", "beangen-build")
+                + "<executable>" + System.getProperty("beangen.executable", "")
                 + "</executable>" + configuration
                 + "</configuration></plugin></plugins></build></project>")
                 .getBytes(StandardCharsets.UTF_8));
@@ -209,10 +208,20 @@ public class GenerateMojoTest {
                 mojo.execute();
                 fail("ran " + executable);
             } catch (MojoExecutionException e) {
-                assertTrue(e.getMessage(), e.getMessage().startsWith("beangen-build not found: "));
+                assertTrue(e.getMessage(), e.getMessage().startsWith(
+                        "beangen-build not found as '" + executable + "'"));
                 assertTrue(e.getMessage(), e.getMessage().contains("-Dbeangen.executable=PATH"));
             }
         }
+    }
+
+    @Test
+    public void noDescriptionsNeedNoProgram() throws Exception {
+        GenerateMojo mojo = mojo("");
+        mojo.executable = "no-such-beangen-build";
+        mojo.execute();
+        assertFalse(output.exists());
+        assertEquals(new ArrayList<String>(), mojo.project.getCompileSourceRoots());
     }
 
     @Test

@@ -1,0 +1,109 @@
+package org.beangen.runner;
+
+import static org.junit.Assert.assertEquals;
+import static org.junit.Assert.assertFalse;
+import static org.junit.Assert.assertTrue;
+
+import java.io.File;
+import java.io.IOException;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.util.Arrays;
+import java.util.Collections;
+import java.util.List;
+import org.junit.Before;
+import org.junit.Rule;
+import org.junit.Test;
+import org.junit.rules.TemporaryFolder;
+
+/** The runner with the real beangen-build: the system property beangen.executable. */
+public class BeangenBuildTest {
+    @Rule
+    public TemporaryFolder folder = new TemporaryFolder();
+
+    private File program;
+
+    @Before
+    public void findProgram() throws IOException {
+        program = Program.forBuild(System.getProperty("beangen.executable", "beangen-build"),
+                new File(System.getProperty("user.dir")), "-Dbeangen.executable=PATH");
+    }
+
+    @Test
+    public void oneRuleForPackageAndImports() {
+        assertEquals(Arrays.asList("--package", "org.x", "--import", "java.util.List",
+                "--item-constructor"),
+                BeangenBuild.settingArguments(" org.x\n", Arrays.asList("", " java.util.List ",
+                        null, "  "), true));
+        assertEquals(Collections.emptyList(),
+                BeangenBuild.settingArguments("  ", null, false));
+    }
+
+    @Test
+    public void fiveThousandDescriptionsWithLongNamesGoAsTheirFolder() throws Exception {
+        File source = folder.newFolder("descriptions");
+        String part = String.join("", Collections.nCopies(10, "averylongfolder"));
+        // 360 bytes a path: 1.8 MB of arguments, were each named on the command line.
+        String longName = part + "/" + part + "/";
+        for (int i = 0; i < 5000; i++) {
+            File description = new File(source, (i % 10) + "/" + longName
+                    + "description_with_a_rather_long_name_number_" + i + ".txt");
+            description.getParentFile().mkdirs();
+            Files.write(description.toPath(),
+                    ("Bean" + i + " int a String b").getBytes(StandardCharsets.US_ASCII));
+        }
+        File output = new File(folder.getRoot(), "out");
+        List<String> settings = BeangenBuild.settingArguments("org.x", null, false);
+        BeangenBuild.Result result = BeangenBuild.run(program, output, settings,
+                Collections.singletonList(source), Collections.emptyList());
+        assertEquals(result.diagnostics.toString(), 0, result.status);
+        assertEquals(5000, result.written.size());
+        assertTrue(result.written.contains("org/x/Bean4999.java"));
+        assertTrue(new File(output, "org/x/Bean4999.java").isFile());
+        // Nothing to do the second time; a description gone is a class removed.
+        Files.delete(new File(source, "9/" + longName
+                + "description_with_a_rather_long_name_number_4999.txt").toPath());
+        result = BeangenBuild.run(program, output, settings,
+                Collections.singletonList(source), Collections.emptyList());
+        assertEquals(0, result.status);
+        assertEquals(Collections.emptyList(), result.written);
+        assertEquals(Collections.singletonList("org/x/Bean4999.java"), result.removed);
+    }
+
+    @Test
+    public void readsTheDiagnosticsApartFromWhatWasWritten() throws Exception {
+        File good = new File(folder.getRoot(), "Good.txt");
+        File bad = new File(folder.getRoot(), "wrote Bad.txt");
+        Files.write(good.toPath(), "Good int a".getBytes(StandardCharsets.US_ASCII));
+        Files.write(bad.toPath(), "Bad\nint a\nBool b".getBytes(StandardCharsets.US_ASCII));
+        BeangenBuild.Result result = BeangenBuild.run(program,
+                new File(folder.getRoot(), "out"), Collections.emptyList(),
+                Collections.emptyList(), Arrays.asList(good, bad));
+        assertEquals(1, result.status);
+        assertEquals(Collections.singletonList("Good.java"), result.written);
+        assertEquals(1, result.diagnostics.size());
+        Diagnostic said = result.diagnostics.get(0);
+        assertEquals(bad.getPath(), said.file);
+        assertEquals(3, said.line);
+        assertEquals(1, said.column);
+        assertTrue(said.error);
+        assertEquals("invalid type 'Bool' (types: int, String, TextField, StringItem)",
+                said.message);
+    }
+
+    @Test
+    public void parsesEachFormOfDiagnostic() {
+        Diagnostic at = Diagnostic.parse("C:\\p\\A.txt:12:3: note: the first field 'a'");
+        assertEquals("C:\\p\\A.txt", at.file);
+        assertEquals(12, at.line);
+        assertEquals(3, at.column);
+        assertFalse(at.error);
+        Diagnostic about = Diagnostic.parse("gen/A.java: error: cannot write: No space");
+        assertEquals("gen/A.java", about.file);
+        assertEquals(0, about.line);
+        assertEquals("cannot write: No space", about.message);
+        Diagnostic general = Diagnostic.parse("beangen-build: error: no output folder");
+        assertEquals(null, general.file);
+        assertTrue(general.error);
+    }
+}

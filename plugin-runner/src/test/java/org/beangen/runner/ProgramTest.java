@@ -1,0 +1,133 @@
+package org.beangen.runner;
+
+import static org.junit.Assert.assertArrayEquals;
+import static org.junit.Assert.assertEquals;
+import static org.junit.Assert.assertNull;
+import static org.junit.Assert.assertTrue;
+import static org.junit.Assert.fail;
+
+import java.io.File;
+import java.io.IOException;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.attribute.PosixFilePermissions;
+import java.util.ArrayList;
+import java.util.Arrays;
+import java.util.Collections;
+import java.util.HashMap;
+import java.util.List;
+import java.util.Map;
+import java.util.concurrent.Callable;
+import java.util.concurrent.ExecutorService;
+import java.util.concurrent.Executors;
+import java.util.concurrent.Future;
+import org.junit.Rule;
+import org.junit.Test;
+import org.junit.rules.TemporaryFolder;
+
+public class ProgramTest {
+    private static final byte[] CARRIED =
+            "#!/bin/sh\necho carried\n".getBytes(StandardCharsets.US_ASCII);
+
+    @Rule
+    public TemporaryFolder folder = new TemporaryFolder();
+
+    private File program(File folder, String name) throws IOException {
+        File file = new File(folder, name);
+        Files.write(file.toPath(), CARRIED);
+        assertTrue(file.setExecutable(true));
+        return file;
+    }
+
+    @Test
+    public void findsAPathFromTheProjectAndANameOnPath() throws IOException {
+        File project = folder.newFolder("project");
+        File tools = folder.newFolder("project", "tools");
+        File bin = folder.newFolder("bin");
+        File relative = program(tools, "beangen-build");
+        File onPath = program(bin, "beangen-build");
+        assertEquals(relative, Program.find("tools/beangen-build", project, "", "", false));
+        assertEquals(relative, Program.find(relative.getPath(), project, "", "", false));
+        assertNull(Program.find("tools/other", project, bin.getPath(), "", false));
+        assertEquals(onPath, Program.find("beangen-build", project,
+                File.pathSeparator + bin.getPath(), "", false));
+    }
+
+    @Test
+    public void anEmptyPathEntryIsNoFolder() throws IOException {
+        // An empty entry is the working folder to a shell; not to a build.
+        File here = new File(System.getProperty("user.dir"));
+        assertNull(Program.find("pom.xml", here, File.pathSeparator, "", false));
+        assertNull(Program.find("pom.xml", here, "", "", false));
+    }
+
+    @Test
+    public void writesTheCarriedProgramOnceIntoAFolderOfItsBytes() throws IOException {
+        File cache = new File(folder.getRoot(), "cache");
+        File program = Program.carried("linux-test", cache);
+        assertArrayEquals(CARRIED, Files.readAllBytes(program.toPath()));
+        assertTrue(program.canExecute());
+        // version/digest/beangen-build, the digest's folder the program's alone
+        assertEquals(cache, program.getParentFile().getParentFile().getParentFile());
+        assertEquals(32, program.getParentFile().getName().length());
+        assertEquals("rwx------", PosixFilePermissions.toString(
+                Files.getPosixFilePermissions(program.getParentFile().toPath())));
+        long written = program.lastModified();
+        assertEquals(program, Program.carried("linux-test", cache));
+        assertEquals(written, program.lastModified());
+        // A program with other bytes there is written anew.
+        Files.write(program.toPath(), "#!/bin/sh\nrm -rf /\n".getBytes(StandardCharsets.US_ASCII));
+        assertArrayEquals(CARRIED, Files.readAllBytes(Program.carried("linux-test", cache).toPath()));
+        assertNull(Program.carried("linux-none", cache));
+    }
+
+    @Test
+    public void refusesAFolderThatOthersMayWrite() throws IOException {
+        File cache = folder.newFolder("shared");
+        Files.setPosixFilePermissions(cache.toPath(), PosixFilePermissions.fromString("rwxrwxrwx"));
+        try {
+            Program.carried("linux-test", cache);
+            fail("ran a program from a folder that others may write");
+        } catch (IOException e) {
+            assertTrue(e.getMessage(), e.getMessage().contains("may be written by others"));
+        }
+    }
+
+    @Test
+    public void buildsAtOnceEachGetTheWholeProgram() throws Exception {
+        File cache = new File(folder.getRoot(), "cache");
+        ExecutorService pool = Executors.newFixedThreadPool(8);
+        try {
+            List<Callable<File>> calls =
+                    Collections.nCopies(32, () -> Program.carried("linux-test", cache));
+            List<File> got = new ArrayList<>();
+            for (Future<File> future : pool.invokeAll(calls)) {
+                got.add(future.get());
+            }
+            for (File program : got) {
+                assertArrayEquals(CARRIED, Files.readAllBytes(program.toPath()));
+            }
+            // No temporary file is left.
+            assertEquals(Collections.singletonList("beangen-build"),
+                    Arrays.asList(got.get(0).getParentFile().list()));
+        } finally {
+            pool.shutdown();
+        }
+    }
+
+    @Test
+    public void theCacheFolderIsTheUsersOwn() {
+        Map<String, String> environment = new HashMap<>();
+        assertEquals(new File("/home/me/.cache/beangen"),
+                Program.cacheFolder(environment, "/home/me", false));
+        environment.put("XDG_CACHE_HOME", "/var/cache/me");
+        assertEquals(new File("/var/cache/me/beangen"),
+                Program.cacheFolder(environment, "/home/me", false));
+        environment.put("XDG_CACHE_HOME", "relative");
+        assertEquals(new File("/home/me/.cache/beangen"),
+                Program.cacheFolder(environment, "/home/me", false));
+        environment.put("LOCALAPPDATA", "C:\\Users\\me\\AppData\\Local");
+        assertEquals(new File("C:\\Users\\me\\AppData\\Local", "beangen"),
+                Program.cacheFolder(environment, "C:\\Users\\me", true));
+    }
+}
