@@ -1,12 +1,16 @@
 // beangen: reads a class description on standard input and prints the Java
-// class it describes on standard output.
+// class it describes on standard output; --help and --version say what it
+// is.
 #include "byte_stream.h"
 #include "platform.h"
 #include "run.h"
 
-int main() {
-  beangen::FdSource in(beangen::platform::kStandardInput);
+int main(int argc, char** argv) {
   beangen::FdSink out(beangen::platform::kStandardOutput);
   beangen::FdSink errors(beangen::platform::kStandardError);
+  int status =
+      beangen::printInformation(argc, argv, BEANGEN_VERSION, out, errors);
+  if (status >= 0) return status;
+  beangen::FdSource in(beangen::platform::kStandardInput);
   return beangen::runBeangen(in, out, errors);
 }

@@ -39,7 +39,41 @@ int finish(Output& out, ByteSink& errors, int status) {
   return status;
 }
 
+constexpr std::string_view kUsage =
+    "usage: beangen < DESCRIPTION > CLASS.java\n"
+    "       beangen --help | --version\n"
+    "\n"
+    "Reads a class description on standard input, a class name and then pairs\n"
+    "of a field type and a field name, and prints the Java class with a\n"
+    "private field, a setter and a getter for each pair. The types are int,\n"
+    "String, TextField and StringItem:\n"
+    "\n"
+    "  $ printf 'Point int x int y' | beangen > Point.java\n"
+    "\n"
+    "Exits with 0 when the class was written. A wrong description prints\n"
+    "\"Error. Usage: \" instead (after \"Invalid type: TOKEN\" for a type\n"
+    "that is none) and exits with 1. See man beangen.\n";
+
 }  // namespace
+
+int printInformation(int argc, const char* const* argv,
+                     std::string_view version, ByteSink& out,
+                     ByteSink& errors) {
+  if (argc < 2) return -1;
+  std::string_view first = argv[1];
+  int error = 0;
+  if (first == "--help") {
+    error = writeAll(out, kUsage.data(), kUsage.size());
+  } else if (first == "--version") {
+    const std::string_view kParts[] = {"beangen ", version, "\n"};
+    for (std::string_view part : kParts) {
+      if (error == 0) error = writeAll(out, part.data(), part.size());
+    }
+  } else {
+    return -1;
+  }
+  return error == 0 ? 0 : report(errors, "write error", error);
+}
 
 void printReadFault(const ReadOutcome& read, Output& out) {
   switch (read.fault.kind) {

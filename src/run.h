@@ -21,6 +21,14 @@ struct BufferSizes {
 // alone for no class name or a type with no name, nothing for the others.
 void printReadFault(const ReadOutcome& read, Output& out);
 
+// Prints on `out` beangen's usage where the first of the program's
+// arguments `argv` (`argc` of them, its name first) is --help, or its name
+// and `version` where it is --version. Returns the exit status, 0, or 1
+// after a failed write, reported on `errors`; or -1 for any other
+// arguments, which change nothing.
+int printInformation(int argc, const char* const* argv,
+                     std::string_view version, ByteSink& out, ByteSink& errors);
+
 // Reads a description from `in` and, if it has a field, writes its class to
 // `sink`. Read and write errors and exhausted memory are reported on
 // `errors`, and a failed read or exhausted memory writes nothing to `sink`.

@@ -157,5 +157,40 @@ TEST(RunTest, TheToolWritesWhatTheReferenceWrites) {
   }
 }
 
+TEST(RunTest, HelpAndVersionAloneChangeWhatItDoes) {
+  struct InformationCase {
+    std::vector<const char*> argv;
+    int status;
+    std::string out;  // its start, for the usage
+  };
+  const InformationCase kCases[] = {
+      {{"beangen"}, -1, ""},
+      {{"beangen", "--version"}, 0, "beangen 9.9.9\n"},
+      {{"beangen", "--version", "x"}, 0, "beangen 9.9.9\n"},
+      {{"beangen", "--help"}, 0, "usage: beangen < DESCRIPTION > CLASS.java\n"},
+      // Any other arguments are ignored, as they always were.
+      {{"beangen", "-h"}, -1, ""},
+      {{"beangen", "--verbose", "--help"}, -1, ""},
+      {{"beangen", "Point"}, -1, ""},
+      {{"beangen", ""}, -1, ""},
+  };
+  for (const InformationCase& c : kCases) {
+    SCOPED_TRACE(c.argv.back());
+    StringSink out;
+    StringSink errors;
+    EXPECT_EQ(printInformation(static_cast<int>(c.argv.size()), c.argv.data(),
+                               "9.9.9", out, errors),
+              c.status);
+    EXPECT_EQ(out.bytes.substr(0, c.out.size()), c.out);
+    EXPECT_EQ(c.out.empty(), out.bytes.empty());
+    EXPECT_EQ(errors.bytes, "");
+  }
+  const char* help[] = {"beangen", "--help"};
+  FailingSink full(ENOSPC);
+  StringSink errors;
+  EXPECT_EQ(printInformation(2, help, "9.9.9", full, errors), 1);
+  EXPECT_EQ(errors.bytes, "beangen: write error: No space left on device\n");
+}
+
 }  // namespace
 }  // namespace beangen
