@@ -16,7 +16,8 @@ if(WIN32)
   # The zip, and an install, hold one flat folder: the programs, the README,
   # the license and the manuals as plain text (Windows has no man).
   install(TARGETS beangen beangen-build EXPORT beangenTargets RUNTIME DESTINATION .)
-  install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
+  install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
+                ${PROJECT_SOURCE_DIR}/CHANGELOG.md DESTINATION .)
   find_program(BEANGEN_GROFF groff)
   if(BEANGEN_GROFF)
     set(texts)
@@ -55,7 +56,16 @@ else()
   add_custom_target(beangen_gzipped_docs ALL DEPENDS ${gzipped})
   install(FILES ${PROJECT_BINARY_DIR}/beangen.1.gz ${PROJECT_BINARY_DIR}/beangen-build.1.gz
           DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${PROJECT_SOURCE_DIR}/CHANGELOG.md
+          DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  # Completion of beangen-build's options and files, where each shell looks
+  # for a package's.
+  set(completions ${PROJECT_SOURCE_DIR}/packaging/completions)
+  install(FILES ${completions}/beangen-build.bash RENAME beangen-build
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+  install(FILES ${completions}/_beangen-build DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/site-functions)
+  install(FILES ${completions}/beangen-build.fish
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
   # Only the Debian package holds these (see cpack_options.cmake.in).
   install(FILES ${PROJECT_BINARY_DIR}/changelog.Debian.gz DESTINATION ${CMAKE_INSTALL_DOCDIR}
           COMPONENT debian EXCLUDE_FROM_ALL)
@@ -314,7 +324,9 @@ set(CPACK_RPM_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_RPM_PACKAGE_GROUP "Development/Tools")
 set(CPACK_RPM_PACKAGE_ARCHITECTURE ${beangen_archive_arch})
 set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
-    /usr/share/man /usr/share/man/man1 /usr/share/cmake)
+    /usr/share/man /usr/share/man/man1 /usr/share/cmake /usr/share/bash-completion
+    /usr/share/bash-completion/completions /usr/share/zsh /usr/share/zsh/site-functions
+    /usr/share/fish /usr/share/fish/vendor_completions.d)
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_BINARY_DIR}/cpack_maven_repository.cmake
                             ${PROJECT_SOURCE_DIR}/cmake/cpack_times.cmake)
 set(CPACK_RPM_SPEC_MORE_DEFINE

@@ -79,7 +79,10 @@ build() {
     cmake)
       "$cmake" -S "$project/cmake" -B "$work/build" -DCMAKE_PREFIX_PATH="$work/prefix" \
         > "$1" 2>&1 && "$cmake" --build "$work/build" >> "$1" 2>&1 ;;
-    make) make -C "$project/make" BEANGEN_BUILD="$build_program" > "$1" 2>&1 ;;
+    make)
+      make -C "$project/make" BEANGEN_BUILD="$build_program" DESCRIPTIONS=../app \
+        SOURCES='../app/src ../midp' GENERATED=gen CLASSES=classes PACKAGE=org.example.app \
+        IMPORTS='javax.microedition.lcdui.*' > "$1" 2>&1 ;;
     ant) (cd "$project/ant" && ant -Dbeangen-build="$build_program" compile) > "$1" 2>&1 ;;
     # The plugins run the beangen-build they carry: nothing is installed.
     gradle)
@@ -208,6 +211,21 @@ every_class_whole() {
   done
   [ -z "$(find "$project" -name '*.beangen-tmp')" ] || fail "temporary files stayed"
 }
+
+if [ "$tool" = make ]; then
+  # The Makefile copied into a project of one's own works with its defaults.
+  fresh=$work/fresh
+  mkdir -p "$fresh/src/main/beangen/shop" "$fresh/src/main/java"
+  cp "$examples/make/Makefile" "$fresh/Makefile"
+  printf 'Order int number String customer\n' > "$fresh/src/main/beangen/shop/Order.txt"
+  printf 'public class Main {\n  public static void main(String[] a) {\n    Order o = new Order();\n    o.setNumber(7);\n    System.out.println("order " + o.getNumber());\n  }\n}\n' \
+    > "$fresh/src/main/java/Main.java"
+  make -C "$fresh" BEANGEN_BUILD="$build_program" MAIN=Main run > "$work/fresh.log" 2>&1 ||
+    { cat "$work/fresh.log"; fail "the Makefile copied into a fresh project"; }
+  grep -qx 'order 7' "$work/fresh.log" || { cat "$work/fresh.log"; fail "the fresh project's program"; }
+  [ -f "$fresh/build/generated/beangen/Order.java" ] || fail "no Order.java in the default folder"
+  echo "the Makefile, copied into a fresh project, generates, compiles and runs with its defaults"
+fi
 
 if [ "$tool" = cmake ]; then
   # Two calls in one folder, neither with an output folder: each has its own,

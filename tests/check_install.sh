@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix, plainly and under DESTDIR, and
 # checks that every file lands where it belongs: on POSIX the binary, the
-# gzipped man pages and the copyright; on Windows one flat folder with the
-# programs, the README and the license; and the CMake package.
+# gzipped man pages, the copyright, the changelog and the shells'
+# completions; on Windows one flat folder with the programs, the README, the
+# license and the changelog; and the CMake package.
 #   check_install.sh CMAKE BUILD_DIR BINARY_NAME
 set -u
 cmake=$1 build=$2 bin=$3
@@ -15,11 +16,13 @@ cmake_files=(share/cmake/beangen/beangenConfig.cmake share/cmake/beangen/beangen
 build_bin=${bin/beangen/beangen-build}
 if [ -n "$windows" ]; then
   program=$bin build_program=$build_bin
-  files=("$bin" "$build_bin" README.md LICENSE "${cmake_files[@]}")
+  files=("$bin" "$build_bin" README.md LICENSE CHANGELOG.md "${cmake_files[@]}")
 else
   program=bin/$bin build_program=bin/$build_bin
   files=("bin/$bin" "bin/$build_bin" share/man/man1/beangen.1.gz share/man/man1/beangen-build.1.gz
-         share/doc/beangen/copyright "${cmake_files[@]}")
+         share/doc/beangen/copyright share/doc/beangen/CHANGELOG.md
+         share/bash-completion/completions/beangen-build share/zsh/site-functions/_beangen-build
+         share/fish/vendor_completions.d/beangen-build.fish "${cmake_files[@]}")
 fi
 check() {
   for file in "${files[@]}"; do

@@ -38,12 +38,14 @@ repository=
 if ! grep -q '^set(state "none")' "$build/cpack_maven_repository.cmake"; then
   repository=1
 fi
-version_dirs=(beangen-maven-plugin beangen-gradle-plugin org.beangen.gradle.plugin)
+version_dirs=(beangen-runner beangen-maven-plugin beangen-gradle-plugin org.beangen.gradle.plugin)
 # The files of the repository below PREFIX/share/beangen/maven-repo.
 repository_files() {
   [ -n "$repository" ] || return 0
   local r=$1/share/beangen/maven-repo/org/beangen v=$version f
   for f in "$r/maven-metadata.xml" \
+      "$r/beangen-runner/$v/beangen-runner-$v.jar" \
+      "$r/beangen-runner/$v/beangen-runner-$v.pom" \
       "$r/beangen-maven-plugin/$v/beangen-maven-plugin-$v.jar" \
       "$r/beangen-maven-plugin/$v/beangen-maven-plugin-$v.pom" \
       "$r/beangen-gradle-plugin/$v/beangen-gradle-plugin-$v.jar" \
@@ -72,13 +74,18 @@ installed_files() {
     "$p/share/cmake/beangen/beangenTargets.cmake" \
     "$p/share/cmake/beangen/beangenTargets-release.cmake" \
     "$p/share/cmake/beangen/BeangenGenerateJava.cmake" \
-    "$p/share/doc/beangen/copyright" "$p/share/man/man1/beangen.1.gz" \
-    "$p/share/man/man1/beangen-build.1.gz"
+    "$p/share/doc/beangen/copyright" "$p/share/doc/beangen/CHANGELOG.md" \
+    "$p/share/man/man1/beangen.1.gz" "$p/share/man/man1/beangen-build.1.gz" \
+    "$p/share/bash-completion/completions/beangen-build" \
+    "$p/share/zsh/site-functions/_beangen-build" \
+    "$p/share/fish/vendor_completions.d/beangen-build.fish"
 }
 installed_folders() {
   local p=$1
   printf '%s\n' "$p/bin/" "$p/share/" "$p/share/cmake/" "$p/share/cmake/beangen/" \
-    "$p/share/doc/" "$p/share/doc/beangen/" "$p/share/man/" "$p/share/man/man1/"
+    "$p/share/doc/" "$p/share/doc/beangen/" "$p/share/man/" "$p/share/man/man1/" \
+    "$p/share/bash-completion/" "$p/share/bash-completion/completions/" "$p/share/zsh/" \
+    "$p/share/zsh/site-functions/" "$p/share/fish/" "$p/share/fish/vendor_completions.d/"
   repository_folders "$p"
 }
 
@@ -152,6 +159,22 @@ check_tarball() {
   rm -rf "${work:?}/$top"
   tar xzf "$tarball" -C "$work"
   runs_example "$work/$top/bin" "the tarball's programs"
+  grep -q "^## \[$version\]" "$work/$top/share/doc/beangen/CHANGELOG.md" ||
+    fail "CHANGELOG.md has no entry for $version"
+  same_as_carried "$work/$top" "$work/$top/bin/beangen-build" "${top#beangen-"$version"-}"
+}
+
+# same_as_carried PREFIX PROGRAM PLATFORM: the runner in PREFIX's repository
+# carries the packaged PROGRAM for PLATFORM, byte for byte.
+same_as_carried() {
+  [ -n "$repository" ] || return 0
+  local jar=$1/share/beangen/maven-repo/org/beangen/beangen-runner/$version/beangen-runner-$version.jar
+  local name=beangen-build
+  case $3 in windows-*) name=beangen-build.exe ;; esac
+  unzip -p "$jar" "org/beangen/runner/programs/$3/$name" > "$work/carried" ||
+    fail "the runner carries no program for $3"
+  cmp "$work/carried" "$2" || fail "the runner's program for $3 is not the packaged one"
+  echo "the runner carries the packaged beangen-build for $3, byte for byte"
 }
 
 # check_rpm RPM: rpmlint, the header, the files with their owners and modes
@@ -261,7 +284,7 @@ case $mode in
     unzip -Z1 "$zip" > "$work/names"
     p=beangen-${version}-win64
     members "$work/names" $(repository_files "$p") $(repository_folders "$p" | grep -vx "$p/share/") \
-      "$p/beangen.exe" "$p/beangen-build.exe" "$p/README.md" "$p/LICENSE" \
+      "$p/beangen.exe" "$p/beangen-build.exe" "$p/README.md" "$p/LICENSE" "$p/CHANGELOG.md" \
       "$p/beangen.txt" "$p/beangen-build.txt" \
       "$p/share/" "$p/share/cmake/" "$p/share/cmake/beangen/" \
       "$p/share/cmake/beangen/beangenConfig.cmake" "$p/share/cmake/beangen/beangenConfigVersion.cmake" \
@@ -281,6 +304,7 @@ case $mode in
     WINEDEBUG=-all "$emulator" "$work/$p/beangen-build.exe" -d "$work/gen" \
       "$source/examples/Person.txt" || fail "the zip's beangen-build.exe fails"
     cmp "$expected" "$work/gen/Person.java" || fail "the zip's beangen-build.exe writes another class"
+    same_as_carried "$work/$p" "$work/$p/beangen-build.exe" windows-x86_64
     echo "the zip's beangen-build.exe writes the class, in LF lines"
     ;;
   *)

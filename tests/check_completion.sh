@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Checks the bash completion of beangen-build: its options, the folders of
+# -d and --source-dir, description files, and every word after --.
+#   check_completion.sh COMPLETION_SCRIPT
+set -u
+script=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+work=$(mktemp -d) || exit 1
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+mkdir -p gen src/sub
+touch Person.txt Notes.md src/Order.txt -- -dash.txt
+. "$script"
+failed=0
+# completes WORDS... -- EXPECTED...: the completions of the last word.
+completes() {
+  local words=() expected=() seen=0 word
+  for word in "$@"; do
+    if [ "$seen" = 0 ] && [ "$word" = --- ]; then seen=1; continue; fi
+    if [ "$seen" = 0 ]; then words+=("$word"); else expected+=("$word"); fi
+  done
+  COMP_WORDS=("${words[@]}")
+  COMP_CWORD=$((${#words[@]} - 1))
+  COMPREPLY=()
+  _beangen_build
+  local got
+  got=$(printf '%s\n' "${COMPREPLY[@]}" | sort | tr '\n' ' ')
+  local want
+  want=$(printf '%s\n' "${expected[@]}" | sort | tr '\n' ' ')
+  if [ "$got" != "$want" ]; then
+    echo "FAILED: ${words[*]}: completed '$got', expected '$want'"
+    failed=1
+  fi
+}
+completes beangen-build --i --- --import --item-constructor
+completes beangen-build --s --- --source-dir
+completes beangen-build --source-dir '' --- gen src
+completes beangen-build -d g --- gen
+completes beangen-build --package '' ---
+completes beangen-build -d gen P --- Person.txt
+completes beangen-build -d gen '' --- -dash.txt Person.txt gen/ src/
+completes beangen-build -- -d --- -dash.txt
+complete -p beangen-build > /dev/null || { echo "FAILED: no completion for beangen-build"; failed=1; }
+[ "$failed" = 0 ] && echo "bash completes beangen-build's options, folders and descriptions"
+exit $failed
