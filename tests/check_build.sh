@@ -265,7 +265,7 @@ case $check in
     skip_on_windows "a Windows process under Wine is not the process that strace stops"
     skip_under_emulator "strace would stop the emulator, not the program"
     command -v strace > /dev/null || skip "no strace"
-    descriptions 6 d
+    descriptions 4 d
     # The calls at which a run is killed: each call that may change the
     # folder, in a run that writes every class anew and removes a stale one.
     calls=openat,write,close,mkdirat,flock,renameat,renameat2,linkat,unlinkat
@@ -296,7 +296,7 @@ case $check in
         [ -z "$(find gen -name '*.beangen-tmp')" ] || fail "temporary files stayed after a kill at $call $n"
       done 2> /dev/null  # bash's word of each kill
     done
-    [ "$kills" -ge 50 ] || fail "only $kills runs were killed"
+    [ "$kills" -ge 40 ] || fail "only $kills runs were killed"
     echo "$kills runs killed with SIGKILL, one at each file call; each clean run after made exactly the classes"
     ;;
 

@@ -45,6 +45,10 @@ if [ "$tool" = maven ]; then
 fi
 work=$(mktemp -d) || exit 1
 trap '[ -n "${BEANGEN_KEEP:-}" ] || rm -rf "$work"' EXIT
+# Short builds spend most of their time starting Java: its quick compiler
+# alone starts them sooner.
+export ANT_OPTS="${ANT_OPTS:-} -XX:TieredStopAtLevel=1 -Xshare:auto"
+export MAVEN_OPTS="${MAVEN_OPTS:-} -XX:TieredStopAtLevel=1 -Xshare:auto"
 # The programs the builds run: under an emulator, ones that run beangen and
 # beangen-build under it, as the build tools run one program.
 program=$bin build_program=$build_bin
