@@ -95,8 +95,9 @@ class TokenCursor {
   size_t token_ = 0;
 };
 
-// Returns what is wrong with the description, by the fault of `read`.
-std::string faultMessage(const ReadOutcome& read) {
+}  // namespace
+
+std::string readFaultMessage(const ReadOutcome& read) {
   std::string token = quoted(read.faultToken());
   switch (read.fault.kind) {
     case ReadFault::Kind::kNoClassName:
@@ -117,6 +118,8 @@ std::string faultMessage(const ReadOutcome& read) {
   }
   return std::string();
 }
+
+namespace {
 
 // Returns what is wrong with the class name `name`, or an empty text.
 std::string classNameFault(std::string_view name) {
@@ -220,8 +223,8 @@ bool writeClass(const Settings& settings, Entry* entry, std::string* name) {
   if (!read.ok()) {
     entry->diagnostics.push_back(
         read.fault.kind == ReadFault::Kind::kOutOfMemory
-            ? about(entry->file, faultMessage(read))
-            : at(*entry, read.fault.offset, faultMessage(read)));
+            ? about(entry->file, readFaultMessage(read))
+            : at(*entry, read.fault.offset, readFaultMessage(read)));
     return false;
   }
   const ClassDescription& description = read.description;

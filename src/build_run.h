@@ -12,6 +12,7 @@
 
 #include "build_options.h"
 #include "byte_stream.h"
+#include "class_reader.h"
 #include "diagnostics.h"
 #include "file_system.h"
 
@@ -63,6 +64,10 @@ bool collectDescriptions(const BuildOptions& options, FileSystem& files,
 // path and text, or its diagnostics. Where `name_only`, only names it, from
 // its first token, as --list does.
 void makeClass(const Settings& settings, bool name_only, Entry* entry);
+
+// Returns what is wrong with a description, in beangen-build's words, by
+// the fault of `read`: "type 'int' has no field name after it", say.
+std::string readFaultMessage(const ReadOutcome& read);
 
 // Refuses every class that shares its file, or its file but for case, with
 // another's: neither is made, and the later one says so.

@@ -1,27 +1,25 @@
-// The playground page's module: beangen, and beangen-build's header and item
-// constructors, run in memory on the bytes the page hands it.
+// The playground page's module: beangen, and beangen-build's header, item
+// constructors and checks, run in memory on the bytes the page hands it.
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "build_run.h"
 #include "byte_stream.h"
-#include "java_file.h"
 #include "class_reader.h"
+#include "class_writer.h"
+#include "diagnostics.h"
 #include "java_names.h"
 #include "run.h"
 
 namespace {
 
-// What the last run wrote: the class file, or the error text.
+// What the last run gave: the class file, or beangen's own error text; the
+// explanation in beangen-build's words, a line each; the class's name.
 beangen::BufferSink written;
-
-// Writes `text` as what the run wrote. Returns `status`.
-int say(std::string_view text, int status) {
-  written = beangen::BufferSink();
-  written.write(text.data(), text.size());
-  return status;
-}
+std::string explanation;
+std::string class_name;
 
 // Splits the imports at newlines, spaces and commas.
 std::vector<std::string> splitImports(std::string_view text) {
@@ -39,45 +37,111 @@ std::vector<std::string> splitImports(std::string_view text) {
   return names;
 }
 
+// Returns `message` about the place `where`, as the page explains it:
+// "line 1, column 7: MESSAGE", or the message alone for no place.
+std::string explain(beangen::Location where, const std::string& message) {
+  if (where.line == 0) return message;
+  return "line " + std::to_string(where.line) + ", column " +
+         std::to_string(where.column) + ": " + message;
+}
+
+// Runs beangen on `input`: its class or its exact error text, and the
+// explanation of an error. Returns its exit status.
+int runBeangen(std::string_view input) {
+  beangen::BytesSource in(input);
+  beangen::ReadOutcome read = beangen::readClassDescription(in);
+  if (read.fault.kind == beangen::ReadFault::Kind::kOutOfMemory) return -1;
+  beangen::Output out(written);
+  if (!out.allocated()) return -1;
+  if (read.ok()) {
+    beangen::writeClassSource(read.description, out);
+    class_name = std::string(read.description.text(read.description.className));
+  } else {
+    beangen::printReadFault(read, out);
+    explanation = explain(beangen::locationOf(input, read.fault.offset),
+                          beangen::readFaultMessage(read));
+  }
+  if (!out.flush()) return -1;
+  return read.ok() ? 0 : 1;
+}
+
+// Runs beangen-build's making of one class on `input`, with its header and
+// constructors and every check of its names. Returns its exit status.
+int runBeangenBuild(std::string_view input,
+                    const beangen::Settings& settings) {
+  beangen::Entry entry;
+  if (!input.empty() && entry.source.write(input.data(), input.size()).error) {
+    return -1;
+  }
+  beangen::makeClass(settings, false, &entry);
+  if (entry.made) {
+    written.write(entry.text.data(), entry.text.size());
+    class_name = entry.className;
+    return 0;
+  }
+  // Beside beangen-build's words, beangen's own text, where it has one.
+  beangen::BytesSource in(input);
+  beangen::ReadOutcome read = beangen::readClassDescription(in);
+  beangen::Output out(written);
+  if (out.allocated()) beangen::printReadFault(read, out);
+  if (!out.allocated() || !out.flush()) return -1;
+  for (const beangen::Diagnostic& diagnostic : entry.diagnostics) {
+    if (!explanation.empty()) explanation += "\n";
+    explanation += explain(diagnostic.at, diagnostic.message);
+  }
+  return 1;
+}
+
 }  // namespace
 
 extern "C" {
 
 // Runs on the `size` bytes at `input` what beangen does with them on
-// standard input, and writes the class file as beangen-build does with
-// --package `package_name`, --import for each of `imports` (separated by
-// newlines, spaces or commas) and, where `item_constructor`,
-// --item-constructor. Returns the exit status: beangen's 0 or 1, or 2 for a
-// package or import that is no Java name, as beangen-build's. What it wrote
-// is at beangen_output(), beangen_output_size() bytes.
+// standard input. With a package, imports (separated by newlines, spaces
+// or commas) or `item_constructor`, writes the class file as beangen-build
+// does with those settings, and refuses what it refuses. Returns the exit
+// status: beangen's 0 or 1; beangen-build's 0, 1, or 2 for a package or
+// import that is no Java name. What it wrote is at beangen_output(),
+// beangen_output_size() bytes; the explanation of an error at
+// beangen_explanation(); the class's name at beangen_class_name().
 int beangen_run(const char* input, size_t size, const char* package_name,
                 const char* imports, int item_constructor) {
-  std::vector<std::string> names = splitImports(imports);
-  std::string fault = beangen::settingsFault(package_name, names);
-  if (!fault.empty()) return say("beangen-build: error: " + fault + "\n", 2);
   written = beangen::BufferSink();
-  beangen::BytesSource in(std::string_view(input, size));
-  beangen::Output out(written);
-  if (!out.allocated()) return say("beangen: out of memory\n", 1);
-  beangen::ReadOutcome read = beangen::readClassDescription(in);
-  if (read.fault.kind == beangen::ReadFault::Kind::kOutOfMemory) {
-    return say("beangen: out of memory\n", 1);
-  }
-  if (read.ok()) {
-    beangen::writeJavaFile(read.description,
-                            beangen::classHeader(package_name, names),
-                            item_constructor != 0, out);
+  explanation.clear();
+  class_name.clear();
+  std::string_view bytes(input, size);
+  std::vector<std::string> names = splitImports(imports);
+  int status;
+  if (*package_name == '\0' && names.empty() && item_constructor == 0) {
+    status = runBeangen(bytes);
   } else {
-    beangen::printReadFault(read, out);
+    std::string fault = beangen::settingsFault(package_name, names);
+    if (!fault.empty()) {
+      std::string text = "beangen-build: error: " + fault + "\n";
+      written.write(text.data(), text.size());
+      explanation = fault;
+      return 2;
+    }
+    status = runBeangenBuild(
+        bytes, beangen::Settings{beangen::classHeader(package_name, names),
+                                 beangen::packageFolder(package_name),
+                                 item_constructor != 0});
   }
-  if (!out.flush()) return say("beangen: out of memory\n", 1);
-  return read.ok() ? 0 : 1;
+  if (status < 0) {
+    written = beangen::BufferSink();
+    explanation = "out of memory";
+    static constexpr std::string_view kOutOfMemory = "beangen: out of memory\n";
+    written.write(kOutOfMemory.data(), kOutOfMemory.size());
+    return 1;
+  }
+  return status;
 }
 
-// Returns where the last run's text starts.
 const char* beangen_output() { return written.bytes().data(); }
-
-// Returns the last run's text's length in bytes.
 size_t beangen_output_size() { return written.bytes().size(); }
+const char* beangen_explanation() { return explanation.data(); }
+size_t beangen_explanation_size() { return explanation.size(); }
+const char* beangen_class_name() { return class_name.data(); }
+size_t beangen_class_name_size() { return class_name.size(); }
 
 }  // extern "C"
