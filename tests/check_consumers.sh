@@ -12,9 +12,9 @@
 # the compiled classes; take a description whose file name holds quotes,
 # spaces and $(...) as a name and nothing more; and stop on a description
 # with an invalid type, naming it, with the diagnostic and no .java file for
-# it. Maven must also build twice at once, and once after builds killed at
-# any point, leaving every class whole. Exits 77 (skipped) where a tool is
-# missing.
+# it. Maven must also build twice at once, and once after builds killed
+# while generating, leaving every class whole. Exits 77 (skipped) where a
+# tool is missing.
 #   check_consumers.sh cmake|make|ant|gradle|maven BEANGEN BEANGEN_BUILD CMAKE BUILD_DIR
 set -u
 tool=$1 bin=$2 build_bin=$3 cmake=$4 build=$5
@@ -150,10 +150,15 @@ elif [ "$tool" = cmake ] && generating "$work/second.log"; then
 fi
 echo "second build: no class written"
 
-# A field more changes Person.java and no other class. (Gradle and Maven
-# judge by modification times, which some file systems keep to the second.)
-sleep 1
+# Gradle and Maven judge by modification times, which some file systems
+# keep to the second: each change below is dated a minute on from the last,
+# with no wait.
+stamp=$(date +%s)
+changed_now() { stamp=$((stamp + 60)); touch -d "@$stamp" "$@"; }
+
+# A field more changes Person.java and no other class.
 echo "int height" >> "$app/Person.txt"
+changed_now "$app/Person.txt"
 build "$work/third.log" || { cat "$work/third.log"; fail "the build after a change"; }
 generating "$work/third.log" || true
 changed=$(diff <(cut -d' ' -f1,2 "$work/times.2") <(inodes) | grep '^>' | awk '{ print $2 }' |
@@ -166,8 +171,8 @@ echo "after changing Person.txt: only Person.java written"
 printf 'Gadget int size\n' > "$app/Gadget.txt"
 build "$work/gadget.log" || { cat "$work/gadget.log"; fail "the build with Gadget.txt"; }
 [ -f "$generated/Gadget.java" ] && compiled Gadget || fail "no Gadget class"
-sleep 1
 printf 'Widget int size\n' > "$app/Gadget.txt"
+changed_now "$app/Gadget.txt"
 build "$work/widget.log" || { cat "$work/widget.log"; fail "the build with Widget"; }
 [ -f "$generated/Widget.java" ] && compiled Widget || fail "no Widget class"
 [ ! -e "$generated/Gadget.java" ] || fail "Gadget.java stayed after the class was renamed"
@@ -274,22 +279,37 @@ if [ "$tool" = maven ]; then
     every_class_whole
   done
   echo "two builds at once, three times: every class whole"
-  # Builds killed at any point, each followed by a clean one.
-  for delay in 1 2 3 4 5 6; do
-    sed -i "1s/.*/Killed$delay/" "$app/Huge.txt"
-    # A process group of its own, so that the kill reaches mvn's Java too.
-    set -m
-    generate > /dev/null 2>&1 &
-    pid=$!
-    set +m
-    sleep "$delay"
-    kill -9 -- "-$pid" 2> /dev/null
-    wait "$pid" 2> /dev/null
+  # Builds killed while generating, each followed by a clean one: Maven
+  # killed as beangen-build starts (which a pipe tells), and beangen-build
+  # killed at one of its moves of a class into place (strace stops it
+  # there), at another each round.
+  mkfifo "$work/started"
+  printf '#!/bin/sh\necho started > "%s"\nexec "%s" "$@"\n' "$work/started" "$build_program" \
+    > "$work/signalling"
+  chmod +x "$work/signalling"
+  for round in 1 2 3 4 5 6; do
+    sed -i "1s/.*/Killed$round/" "$app/Huge.txt"
+    if [ $((round % 2)) = 1 ]; then
+      # A process group of its own, so that the kill reaches mvn's Java too.
+      set -m
+      generate -Dbeangen.executable="$work/signalling" > /dev/null 2>&1 &
+      pid=$!
+      set +m
+      read -r _ < "$work/started"
+      kill -9 -- "-$pid" 2> /dev/null
+      wait "$pid" 2> /dev/null
+    elif command -v strace > /dev/null; then
+      moves=rename,renameat,renameat2,linkat
+      printf '#!/bin/sh\nexec strace -f -qq -o /dev/null -e trace=%s -e inject=%s:signal=KILL:when=%s "%s" "$@"\n' \
+        "$moves" "$moves" "$round" "$build_program" > "$work/killed"
+      chmod +x "$work/killed"
+      generate -Dbeangen.executable="$work/killed" > /dev/null 2>&1 && fail "a killed beangen-build built"
+    fi
     generate > "$work/clean.log" 2>&1 || { cat "$work/clean.log"; fail "the build after a kill"; }
     every_class_whole
-    [ "$(ls "$generated" | grep -E '^(Huge|Killed)')" = "Killed$delay.java" ] ||
+    [ "$(ls "$generated" | grep -E '^(Huge|Killed)')" = "Killed$round.java" ] ||
       fail "a killed build's class stayed: $(ls "$generated")"
   done
   rm -f "$app/Huge.txt"
-  echo "builds killed after 1 to 6 seconds: each clean build after made every class whole"
+  echo "builds killed as beangen-build starts and at its moves: each clean build after made every class whole"
 fi
