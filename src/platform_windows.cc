@@ -158,6 +158,18 @@ int regularFileError(const std::wstring& path) {
   return 0;
 }
 
+// Describes the open `file` in `*about`. Returns 0 for a regular file on a
+// disk, else kIsSpecial, kIsLink, EISDIR or the system's error.
+int regularFileError(HANDLE file, BY_HANDLE_FILE_INFORMATION* about) {
+  if (GetFileType(file) != FILE_TYPE_DISK) return kIsSpecial;
+  if (!GetFileInformationByHandle(file, about)) return lastError();
+  if ((about->dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    return kIsLink;
+  }
+  if ((about->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return EISDIR;
+  return 0;
+}
+
 // Opens the file `path` for reading, through a reparse point only where
 // `follow` allows, and checks that it is a regular file on a disk.
 int openRegular(const std::wstring& path, bool follow, int* fd,
@@ -171,16 +183,7 @@ int openRegular(const std::wstring& path, bool follow, int* fd,
                   nullptr, OPEN_EXISTING, flags, nullptr);
   if (file == INVALID_HANDLE_VALUE) return lastError();
   BY_HANDLE_FILE_INFORMATION about;
-  int error = 0;
-  if (GetFileType(file) != FILE_TYPE_DISK) {
-    error = kIsSpecial;
-  } else if (!GetFileInformationByHandle(file, &about)) {
-    error = lastError();
-  } else if ((about.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-    error = kIsLink;
-  } else if ((about.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    error = EISDIR;
-  }
+  int error = regularFileError(file, &about);
   if (error == 0) {
     *fd = _open_osfhandle(reinterpret_cast<intptr_t>(file),
                           _O_RDONLY | _O_BINARY);
@@ -302,14 +305,8 @@ int lockIn(int folder, const char* name) {
       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (file == INVALID_HANDLE_VALUE) return lastError();
   BY_HANDLE_FILE_INFORMATION about;
-  int error = 0;
-  if (GetFileType(file) != FILE_TYPE_DISK) {
-    error = kIsSpecial;
-  } else if (!GetFileInformationByHandle(file, &about)) {
-    error = lastError();
-  } else if ((about.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-    error = kIsLink;
-  } else {
+  int error = regularFileError(file, &about);
+  if (error == 0) {
     OVERLAPPED whole = {};
     if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD,
                     &whole)) {
