@@ -20,6 +20,7 @@ import org.beangen.runner.Diagnostic;
 import org.beangen.runner.Program;
 import org.codehaus.plexus.util.DirectoryScanner;
 import org.sonatype.plexus.build.incremental.BuildContext;
+import org.sonatype.plexus.build.incremental.DefaultBuildContext;
 
 /**
  * Writes the Java class of each class description with beangen-build, and adds their folder
@@ -140,7 +141,8 @@ public class GenerateMojo extends AbstractMojo {
             } else {
                 getLog().info(diagnostic.text);
             }
-            if (diagnostic.file != null) {
+            // An IDE's context marks the file; the command line's would say it again.
+            if (diagnostic.file != null && !(buildContext instanceof DefaultBuildContext)) {
                 buildContext.addMessage(new File(diagnostic.file), diagnostic.line,
                         diagnostic.column, diagnostic.message, diagnostic.error
                                 ? BuildContext.SEVERITY_ERROR : BuildContext.SEVERITY_WARNING,
