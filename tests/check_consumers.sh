@@ -44,7 +44,7 @@ if [ "$tool" = maven ]; then
   read -r -a maven_args <<< "$BEANGEN_MAVEN_ARGS"
 fi
 work=$(mktemp -d) || exit 1
-trap '[ -n "${BEANGEN_KEEP:-}" ] || rm -rf "$work"' EXIT
+trap '[ -z "${gradle_home:-}" ] || gradle --stop > /dev/null 2>&1; [ -n "${BEANGEN_KEEP:-}" ] || rm -rf "$work"' EXIT
 # Short builds spend most of their time starting Java: its quick compiler
 # alone starts them sooner.
 export ANT_OPTS="${ANT_OPTS:-} -XX:TieredStopAtLevel=1 -Xshare:auto"
@@ -57,6 +57,14 @@ if [ -n "${BEANGEN_EMULATOR:-}" ]; then
   printf '#!/bin/sh\nexec %s %s "$@"\n' "$BEANGEN_EMULATOR" "$build_bin" > "$work/beangen-build"
   chmod +x "$work/beangen" "$work/beangen-build"
   program=$work/beangen build_program=$work/beangen-build
+fi
+
+# Gradle: one daemon of this test's own for all its builds, stopped at its
+# end.
+gradle_home=
+if [ "$tool" = gradle ]; then
+  gradle_home=$work/gradle-home
+  export GRADLE_USER_HOME=$gradle_home
 fi
 
 # The examples as they stand in the source tree: app, midp and the tool's.
@@ -90,7 +98,7 @@ build() {
     ant) (cd "$project/ant" && ant -Dbeangen-build="$build_program" compile) > "$1" 2>&1 ;;
     # The plugins run the beangen-build they carry: nothing is installed.
     gradle)
-      gradle --offline --no-daemon --console=plain -p "$project/gradle" \
+      gradle --offline --daemon --console=plain -p "$project/gradle" \
         -Dbeangen.repository="$repository" classes > "$1" 2>&1 ;;
     maven)
       mvn "${maven_args[@]}" -B -f "$project/maven/pom.xml" -Dbeangen.repository="$repository" \
