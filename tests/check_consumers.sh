@@ -271,9 +271,10 @@ fi
 if [ "$tool" = maven ]; then
   # Two builds of one project at once: each waits for the other's
   # beangen-build, and every class is whole.
+  # generate [ARGUMENT...]: Maven's generate-sources, with ARGUMENTs more.
   generate() {
     mvn "${maven_args[@]}" -B -q -f "$project/maven/pom.xml" -Dbeangen.repository="$repository" \
-      generate-sources
+      "$@" generate-sources
   }
   { echo Huge; for i in $(seq 40000); do echo "TextField field_$i"; done; } > "$app/Huge.txt"
   for round in 1 2 3; do
@@ -292,7 +293,7 @@ if [ "$tool" = maven ]; then
   # killed at one of its moves of a class into place (strace stops it
   # there), at another each round.
   mkfifo "$work/started"
-  printf '#!/bin/sh\necho started > "%s"\nexec "%s" "$@"\n' "$work/started" "$build_program" \
+  printf '#!/bin/sh\necho started > "%s"\nexec "%s" "$@"\n' "$work/started" "$(cd "$(dirname "$build_program")" && pwd)/$(basename "$build_program")" \
     > "$work/signalling"
   chmod +x "$work/signalling"
   for round in 1 2 3 4 5 6; do
@@ -303,13 +304,25 @@ if [ "$tool" = maven ]; then
       generate -Dbeangen.executable="$work/signalling" > /dev/null 2>&1 &
       pid=$!
       set +m
-      read -r _ < "$work/started"
+      # Opened for reading and writing, so that the open never waits; the
+      # read waits for beangen-build to start (a bound only against a build
+      # that never runs it).
+      exec 3<> "$work/started"
+      read -r -t 600 _ <&3 || fail "beangen-build did not start in a build"
+      exec 3<&-
       kill -9 -- "-$pid" 2> /dev/null
       wait "$pid" 2> /dev/null
     elif command -v strace > /dev/null; then
-      moves=rename,renameat,renameat2,linkat
+      # Its three moves into place: the record before, the new class, the
+      # record after.
+      case $round in
+        2) move=renameat when=1 ;;
+        4) move=renameat2 when=1 ;;
+        6) move=renameat when=2 ;;
+      esac
       printf '#!/bin/sh\nexec strace -f -qq -o /dev/null -e trace=%s -e inject=%s:signal=KILL:when=%s "%s" "$@"\n' \
-        "$moves" "$moves" "$round" "$build_program" > "$work/killed"
+        "$move" "$move" "$when" "$(cd "$(dirname "$build_program")" && pwd)/$(basename "$build_program")" \
+        > "$work/killed"
       chmod +x "$work/killed"
       generate -Dbeangen.executable="$work/killed" > /dev/null 2>&1 && fail "a killed beangen-build built"
     fi
