@@ -43,7 +43,8 @@ else()
   set(gzipped)
   foreach(pair "beangen.1|${PROJECT_BINARY_DIR}/beangen.1"
                "beangen-build.1|${PROJECT_BINARY_DIR}/beangen-build.1"
-               "changelog.Debian|${PROJECT_SOURCE_DIR}/packaging/changelog")
+               "changelog.Debian|${PROJECT_SOURCE_DIR}/packaging/changelog"
+               "changelog|${PROJECT_SOURCE_DIR}/CHANGELOG.md")
     string(REPLACE "|" ";" pair "${pair}")
     list(GET pair 0 name)
     list(GET pair 1 source)
@@ -56,8 +57,11 @@ else()
   add_custom_target(beangen_gzipped_docs ALL DEPENDS ${gzipped})
   install(FILES ${PROJECT_BINARY_DIR}/beangen.1.gz ${PROJECT_BINARY_DIR}/beangen-build.1.gz
           DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${PROJECT_SOURCE_DIR}/CHANGELOG.md
-          DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  # The changelog as it is; the Debian package holds it as its policy names
+  # it, changelog.gz (see cpack_options.cmake.in).
+  install(FILES ${PROJECT_SOURCE_DIR}/CHANGELOG.md DESTINATION ${CMAKE_INSTALL_DOCDIR}
+          COMPONENT changelog)
   # Completion of beangen-build's options and files, where each shell looks
   # for a package's.
   set(completions ${PROJECT_SOURCE_DIR}/packaging/completions)
@@ -67,8 +71,8 @@ else()
   install(FILES ${completions}/beangen-build.fish
           DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
   # Only the Debian package holds these (see cpack_options.cmake.in).
-  install(FILES ${PROJECT_BINARY_DIR}/changelog.Debian.gz DESTINATION ${CMAKE_INSTALL_DOCDIR}
-          COMPONENT debian EXCLUDE_FROM_ALL)
+  install(FILES ${PROJECT_BINARY_DIR}/changelog.Debian.gz ${PROJECT_BINARY_DIR}/changelog.gz
+          DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides
           DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME beangen
           COMPONENT debian EXCLUDE_FROM_ALL)

@@ -116,7 +116,9 @@ check_deb() {
   echo "== dpkg-deb -c"
   dpkg-deb -c "$deb" | tee "$work/contents"
   awk '{ print $6 }' "$work/contents" > "$work/names"
-  members "$work/names" ./usr/ $(installed_folders ./usr) $(installed_files ./usr) \
+  members "$work/names" ./usr/ $(installed_folders ./usr) \
+    $(installed_files ./usr | grep -vx ./usr/share/doc/beangen/CHANGELOG.md) \
+    ./usr/share/doc/beangen/changelog.gz \
     ./usr/share/doc/beangen/changelog.Debian.gz ./usr/share/lintian/ \
     ./usr/share/lintian/overrides/ ./usr/share/lintian/overrides/beangen
   # Owned by root; folders 0755, files 0644, the program 0755.
@@ -135,7 +137,7 @@ check_deb() {
     fi
   done
   for gz in usr/share/man/man1/beangen.1.gz usr/share/man/man1/beangen-build.1.gz \
-           usr/share/doc/beangen/changelog.Debian.gz; do
+           usr/share/doc/beangen/changelog.Debian.gz usr/share/doc/beangen/changelog.gz; do
     gzip -t "$work/deb/$gz" || fail "$gz is not gzip"
     # gzip -n: no name, and a time of 0, in the header.
     [ "$(od -An -tx1 -j3 -N5 "$work/deb/$gz" | tr -d ' ')" = 0000000000 ] ||
@@ -147,6 +149,8 @@ check_deb() {
     fail "the man page does not show $version"
   zcat "$work/deb/usr/share/doc/beangen/changelog.Debian.gz" | head -1 |
     grep -q "^beangen ($version-1)" || fail "the changelog is not of $version-1"
+  zcat "$work/deb/usr/share/doc/beangen/changelog.gz" | grep -q "^## \[$version\]" ||
+    fail "the upstream changelog has no entry for $version"
 }
 
 # check_tarball TARBALL TOP: the members under TOP, and the program.
@@ -237,6 +241,7 @@ again() {
       -DBEANGEN_MAVEN_REPOSITORY="$(cache BEANGEN_MAVEN_REPOSITORY)" \
       -DBEANGEN_MAVEN_REPOSITORY_DIR="$(cache BEANGEN_MAVEN_REPOSITORY_DIR)" \
       -DBEANGEN_MAVEN_ARGS="$(cache BEANGEN_MAVEN_ARGS)" \
+      -DBEANGEN_PLUGIN_PROGRAMS="$(cache BEANGEN_PLUGIN_PROGRAMS)" \
       -DBEANGEN_GRADLE_ARGS="$(cache BEANGEN_GRADLE_ARGS)" > /dev/null
     cmake --build "$work/again" -j "$(nproc)" > /dev/null
   fi
