@@ -63,7 +63,7 @@ class BytesSource : public ByteSource {
   explicit BytesSource(std::string_view bytes) : bytes_(bytes) {}
   IoResult read(char* buffer, size_t capacity) override {
     size_t n = bytes_.size() < capacity ? bytes_.size() : capacity;
-    std::memcpy(buffer, bytes_.data(), n);
+    if (n > 0) std::memcpy(buffer, bytes_.data(), n);
     bytes_.remove_prefix(n);
     return IoResult{n, 0};
   }

@@ -265,6 +265,9 @@ case $check in
     skip_on_windows "a Windows process under Wine is not the process that strace stops"
     skip_under_emulator "strace would stop the emulator, not the program"
     command -v strace > /dev/null || skip "no strace"
+    # LeakSanitizer cannot look at a traced process: a sanitized build's
+    # runs here check all else.
+    export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
     descriptions 4 d
     # The calls at which a run is killed: each call that may change the
     # folder, in a run that writes every class anew and removes a stale one.
