@@ -113,10 +113,11 @@ file(WRITE ${PROJECT_BINARY_DIR}/beangenConfig.cmake
 if(CMAKE_STRIP)
   add_custom_command(
     OUTPUT ${PROJECT_BINARY_DIR}/stripped/beangen-build${CMAKE_EXECUTABLE_SUFFIX}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/stripped
-    COMMAND ${CMAKE_STRIP} -o ${PROJECT_BINARY_DIR}/stripped/beangen-build${CMAKE_EXECUTABLE_SUFFIX}
-            $<TARGET_FILE:beangen-build>
-    DEPENDS beangen-build
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DSTRIP=${CMAKE_STRIP}
+            -DINPUT=$<TARGET_FILE:beangen-build>
+            -DOUTPUT=${PROJECT_BINARY_DIR}/stripped/beangen-build${CMAKE_EXECUTABLE_SUFFIX}
+            -P ${PROJECT_SOURCE_DIR}/cmake/strip_program.cmake
+    DEPENDS beangen-build ${PROJECT_SOURCE_DIR}/cmake/strip_program.cmake
     COMMENT "Stripping beangen-build as the packages hold it")
 else()
   add_custom_command(
