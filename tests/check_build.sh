@@ -41,6 +41,9 @@ fail() { echo "FAILED: $*"; exit 1; }
 skip() { echo "SKIPPED: $*"; exit 77; }
 
 run_build() { run_beangen "$@"; }
+# run_bounded ARGS...: run_build, bounded in time: a run that waited on a
+# pipe would never end (a bound, not a wait).
+run_bounded() { timeout 20 ${BEANGEN_EMULATOR:-} "$build_bin" "$@"; }
 # What beangen prints for a description file.
 beangen_says() { bin=$beangen_bin run_beangen < "$1" | tr -d '\r'; }
 # The files below a folder, sorted, without the folder's own two.
@@ -372,7 +375,7 @@ case $check in
     # A record and a lock that are links, one dangling.
     rm -f out/Person.java out/.beangen-build.list
     ln -s /dev/zero out/.beangen-build.list
-    timeout 20 "$build_bin" -d out -- d/Person.txt > o 2> err; status=$?
+    run_bounded -d out -- d/Person.txt > o 2> err; status=$?
     [ "$status" = 1 ] || fail "a record linked to /dev/zero: exit status $status"
     grep -q 'cannot read the record' err || { cat err; fail "no diagnostic for the linked record"; }
     rm -f out/.beangen-build.list out/.beangen-build.lock
@@ -389,19 +392,18 @@ case $check in
     mkdir -p src gen
     printf 'Person int a' > src/Person.txt
     mkfifo src/Pipe.txt
-    # A guard, not a wait: a run that waited on a pipe would never end.
-    timeout 20 "$build_bin" -d gen --source-dir src > o 2> err; status=$?
+    run_bounded -d gen --source-dir src > o 2> err; status=$?
     [ "$status" = 1 ] || fail "a pipe as a description: exit status $status"
     grep -qx 'src/Pipe.txt: error: cannot read: not a regular file (a pipe, device or socket)' err ||
       { cat err; fail "no diagnostic for the pipe"; }
     rm src/Pipe.txt
     rm -rf gen && mkdir gen && mkfifo gen/Person.java
-    timeout 20 "$build_bin" -d gen --source-dir src > o 2> err; status=$?
+    run_bounded -d gen --source-dir src > o 2> err; status=$?
     [ "$status" = 1 ] || fail "a pipe at a class's path: exit status $status"
     grep -qx 'gen/Person.java: error: not a regular file (a pipe, device or socket)' err ||
       { cat err; fail "no diagnostic for the pipe at the class's path"; }
     rm -rf gen && mkdir gen && mkfifo gen/.beangen-build.list
-    timeout 20 "$build_bin" -d gen --source-dir src > o 2> err; status=$?
+    run_bounded -d gen --source-dir src > o 2> err; status=$?
     [ "$status" = 1 ] || fail "a pipe as the record: exit status $status"
     grep -q 'cannot read the record' err || { cat err; fail "no diagnostic for the pipe as the record"; }
     echo "pipes as a description, a class and the record: each a diagnostic, none a wait"
