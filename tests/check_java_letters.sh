@@ -8,7 +8,8 @@ source_dir=$1
 command -v java > /dev/null || { echo "SKIPPED: no java on PATH"; exit 77; }
 table=$source_dir/src/java_letters.h
 made_for=$(sed -n 's/^inline constexpr int kJavaLettersVersion = \([0-9]*\);$/\1/p' "$table")
-here=$(java -XshowSettings:properties -version 2>&1 | sed -n 's/^ *java.specification.version = //p')
+# The feature version, the 17 of "17.0.15".
+here=$(java -version 2>&1 | sed -n '1s/^[^"]*"\([0-9]*\).*/\1/p')
 if [ "$here" != "$made_for" ]; then
   echo "SKIPPED: the table is Java $made_for's, the JDK here is Java $here's"
   exit 77
