@@ -6,6 +6,7 @@
 #define BEANGEN_BUILD_PLAN_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
