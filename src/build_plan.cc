@@ -5,15 +5,6 @@
 namespace beangen {
 namespace {
 
-// Returns `path` with ASCII letters in lower case: the name under which a
-// case-insensitive file system keeps it.
-std::string folded(std::string path) {
-  for (char& c : path) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  }
-  return path;
-}
-
 // Adds `path` to `*paths` unless `*seen` has it.
 void addOnce(const std::string& path, std::set<std::string>* seen,
              std::vector<std::string>* paths) {
@@ -21,6 +12,13 @@ void addOnce(const std::string& path, std::set<std::string>* seen,
 }
 
 }  // namespace
+
+std::string foldedPath(std::string path) {
+  for (char& c : path) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  }
+  return path;
+}
 
 Plan planFolder(const std::vector<FolderClass>& classes,
                 const std::vector<std::string>& recorded, bool remove_stale) {
@@ -33,7 +31,7 @@ Plan planFolder(const std::vector<FolderClass>& classes,
   for (const std::string& path : recorded) {
     if (made.count(path) != 0) continue;
     stale.push_back(path);
-    stale_folded.insert(folded(path));
+    stale_folded.insert(foldedPath(path));
   }
 
   Plan plan;
@@ -53,7 +51,8 @@ Plan planFolder(const std::vector<FolderClass>& classes,
       case Found::kOther:
         if (ours) {
           step = Step::kReplace;
-        } else if (remove_stale && stale_folded.count(folded(one.path)) != 0) {
+        } else if (remove_stale &&
+                   stale_folded.count(foldedPath(one.path)) != 0) {
           step = Step::kCreate;
         }
         break;

@@ -49,6 +49,10 @@ struct Plan {
   std::vector<std::string> after;
 };
 
+// Returns `path` with ASCII letters in lower case: the name under which a
+// case-insensitive file system keeps it.
+std::string foldedPath(std::string path);
+
 // Plans the folder whose record lists `recorded` for `classes`. The record's
 // classes that no class here names are removed only where `remove_stale`;
 // else they stay, listed. A file that is not the record's and stands where a

@@ -1,7 +1,5 @@
 #include "build_run.h"
 
-#include <errno.h>
-
 #include <algorithm>
 #include <map>
 #include <set>
@@ -414,11 +412,7 @@ void refuseSharedFiles(std::vector<Entry>* entries) {
   std::map<std::string, Entry*> first_of;
   for (Entry& entry : *entries) {
     if (!entry.made) continue;
-    std::string folded = entry.path;
-    for (char& c : folded) {
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    }
-    auto [found, is_new] = first_of.emplace(folded, &entry);
+    auto [found, is_new] = first_of.emplace(foldedPath(entry.path), &entry);
     if (is_new) continue;
     Entry& first = *found->second;
     entry.diagnostics.push_back(
