@@ -15,7 +15,7 @@ namespace {
 // The program's arguments, as the platform gives them.
 class Arguments : public beangen::platform::NameReceiver {
  public:
-  void take(std::string_view name, bool) override { list.emplace_back(name); }
+  void take(std::string_view name) override { list.emplace_back(name); }
   std::vector<std::string> list;
 };
 

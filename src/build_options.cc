@@ -3,16 +3,21 @@
 namespace beangen {
 
 const std::string_view kBuildUsage =
-    "usage: beangen-build -d DIR [--package NAME] [--import NAME]...\n"
-    "                     [--item-constructor] [--list] [--verbose]\n"
-    "                     [--source-dir FOLDER]... [--] [DESCRIPTION]...\n"
+    "usage: beangen-build -d DIR [--state-dir FOLDER] [--package NAME]\n"
+    "                     [--import NAME]... [--item-constructor] [--list]\n"
+    "                     [--verbose] [--source-dir FOLDER]... [--]\n"
+    "                     [DESCRIPTION]...\n"
     "       beangen-build --help | --version\n"
     "\n"
     "Writes DIR/PACKAGE/FOLDERS/CLASS.java for each class description, the\n"
     "class named by its first token, and removes the classes it wrote there\n"
-    "before that the descriptions no longer make.\n"
+    "before that the descriptions no longer make. Name at least one\n"
+    "description or --source-dir.\n"
     "\n"
     "  -d, --directory DIR   the output folder\n"
+    "  --state-dir FOLDER    keep the record of the classes written, and the\n"
+    "                        lock, in FOLDER instead of DIR, so that DIR\n"
+    "                        holds nothing but classes\n"
     "  --package NAME        write \"package NAME;\" before each class\n"
     "  --import NAME         write \"import NAME;\" before each class\n"
     "  --item-constructor    give a class with TextField or StringItem fields\n"
@@ -70,6 +75,10 @@ std::string parseBuildOptions(const std::vector<std::string>& arguments,
       if (!value(argument, "--import", &options->imports.back())) {
         return missing;
       }
+    } else if (is(argument, "--state-dir")) {
+      if (!value(argument, "--state-dir", &options->stateFolder)) {
+        return missing;
+      }
     } else if (is(argument, "--source-dir")) {
       options->sourceFolders.emplace_back();
       if (!value(argument, "--source-dir", &options->sourceFolders.back())) {
@@ -93,6 +102,11 @@ std::string parseBuildOptions(const std::vector<std::string>& arguments,
     }
   }
   if (options->directory.empty()) return "no output folder: give -d DIR";
+  if (options->descriptions.empty() && options->sourceFolders.empty()) {
+    // A forgotten argument would remove every class of the folder.
+    return "no description: name description files, or a folder of them "
+           "with --source-dir";
+  }
   return "";
 }
 

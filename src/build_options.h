@@ -14,6 +14,7 @@ struct BuildOptions {
 
   Action action = Action::kBuild;
   std::string directory;                   // -d: the output folder
+  std::string stateFolder;                 // --state-dir: record and lock
   std::string packageName;                 // --package
   std::vector<std::string> imports;        // --import, in order
   bool itemConstructor = false;            // --item-constructor

@@ -3,15 +3,6 @@
 #include <set>
 
 namespace beangen {
-namespace {
-
-// Adds `path` to `*paths` unless `*seen` has it.
-void addOnce(const std::string& path, std::set<std::string>* seen,
-             std::vector<std::string>* paths) {
-  if (seen->insert(path).second) paths->push_back(path);
-}
-
-}  // namespace
 
 std::string foldedPath(std::string path) {
   for (char& c : path) {
@@ -20,60 +11,111 @@ std::string foldedPath(std::string path) {
   return path;
 }
 
-Plan planFolder(const std::vector<FolderClass>& classes,
-                const std::vector<std::string>& recorded, bool remove_stale) {
-  const std::set<std::string> listed(recorded.begin(), recorded.end());
-  std::set<std::string> made;
-  for (const FolderClass& one : classes) made.insert(one.path);
-  // The record's classes that no class here names, and their folded paths.
-  std::vector<std::string> stale;
-  std::set<std::string> stale_folded;
-  for (const std::string& path : recorded) {
-    if (made.count(path) != 0) continue;
-    stale.push_back(path);
-    stale_folded.insert(foldedPath(path));
+bool refuses(Step step) {
+  switch (step) {
+    case Step::kRefuseOther:
+    case Step::kRefuseChanged:
+    case Step::kRefuseBlocked:
+      return true;
+    case Step::kNone:
+    case Step::kCreate:
+    case Step::kReplace:
+    case Step::kKeep:
+    case Step::kAdopt:
+      break;
   }
+  return false;
+}
 
+std::vector<StaleClass> staleClasses(const std::vector<BuildClass>& classes,
+                                     const Record& record) {
+  std::set<std::string_view> made;
+  for (const BuildClass& one : classes) {
+    if (one.made.made) made.insert(one.made.path);
+  }
+  std::vector<StaleClass> stale;
+  for (const RecordEntry& entry : record.entries()) {
+    if (made.count(entry.path) == 0) {
+      StaleClass one;
+      one.path = entry.path;
+      stale.push_back(std::move(one));
+    }
+  }
+  return stale;
+}
+
+Plan planFolder(std::vector<BuildClass>* classes,
+                std::vector<StaleClass>* stale, const Record& record,
+                bool remove_stale) {
   Plan plan;
-  std::set<std::string> in_before(recorded.begin(), recorded.end());
-  std::set<std::string> in_after;
-  plan.before = recorded;
-  for (const FolderClass& one : classes) {
-    bool ours = listed.count(one.path) != 0;
-    Step step = Step::kRefuse;
-    switch (one.found) {
+  // The stale classes first: one that goes frees its file for a class that
+  // differs from it only in case.
+  std::set<std::string> removed_folded;
+  for (StaleClass& one : *stale) {
+    const RecordEntry& entry = *record.find(one.path);
+    if (!remove_stale) {
+      one.step = StaleClass::Step::kKeep;
+    } else if (one.held.found == Found::kMissing) {
+      one.step = StaleClass::Step::kGone;
+    } else if (one.held.found == Found::kOther &&
+               !entry.wrote(one.held.digest)) {
+      one.step = StaleClass::Step::kRefuseChanged;
+    } else {
+      // Blocked too: its removal fails, and says why.
+      one.step = StaleClass::Step::kRemove;
+      removed_folded.insert(foldedPath(one.path));
+    }
+    plan.before.add(entry);
+    if (one.step == StaleClass::Step::kKeep ||
+        one.step == StaleClass::Step::kRefuseChanged) {
+      plan.after.add(entry);
+    }
+  }
+  for (BuildClass& one : *classes) {
+    if (!one.made.made) continue;
+    const RecordEntry* entry = record.find(one.made.path);
+    Digest digest = digestOf(one.made.text);
+    switch (one.held.found) {
       case Found::kMissing:
-        step = Step::kCreate;
+        one.step = Step::kCreate;
         break;
       case Found::kSame:
-        step = ours ? Step::kKeep : Step::kAdopt;
+        one.step = entry != nullptr ? Step::kKeep : Step::kAdopt;
         break;
       case Found::kOther:
-        if (ours) {
-          step = Step::kReplace;
-        } else if (remove_stale &&
-                   stale_folded.count(foldedPath(one.path)) != 0) {
-          step = Step::kCreate;
+        if (entry != nullptr) {
+          one.step = entry->wrote(one.held.digest) ? Step::kReplace
+                                                   : Step::kRefuseChanged;
+        } else if (removed_folded.count(foldedPath(one.made.path)) != 0) {
+          one.step = Step::kCreate;
+        } else {
+          one.step = Step::kRefuseOther;
         }
         break;
       case Found::kBlocked:
+        one.step = Step::kRefuseBlocked;
         break;
     }
-    plan.steps.push_back(step);
-    if (step != Step::kKeep && step != Step::kRefuse) {
-      addOnce(one.path, &in_before, &plan.before);
-    }
-    if (step != Step::kRefuse || ours) {
-      addOnce(one.path, &in_after, &plan.after);
+    if (entry != nullptr) plan.before.add(*entry);
+    switch (one.step) {
+      case Step::kCreate:
+      case Step::kReplace:
+      case Step::kKeep:
+      case Step::kAdopt:
+        plan.before.add(one.made.path, digest);
+        plan.after.add(one.made.path, digest);
+        break;
+      case Step::kRefuseOther:
+      case Step::kRefuseChanged:
+      case Step::kRefuseBlocked:
+        if (entry != nullptr) plan.after.add(*entry);
+        break;
+      case Step::kNone:
+        break;
     }
   }
-  for (const std::string& path : stale) {
-    if (remove_stale) {
-      plan.removals.push_back(path);
-    } else {
-      addOnce(path, &in_after, &plan.after);
-    }
-  }
+  plan.before.sort();
+  plan.after.sort();
   return plan;
 }
 

@@ -1,67 +1,102 @@
-// beangen-build's plan for its output folder: from the classes it made and
-// what the folder and its record hold, what to write, keep, take into the
+// beangen-build's plan for its output folder: from the classes it made,
+// what the folder holds, and its record, what to write, keep, take into the
 // record, remove or refuse. The plan decides alone; OutputFolder::apply()
 // carries it out.
 #ifndef BEANGEN_BUILD_PLAN_H_
 #define BEANGEN_BUILD_PLAN_H_
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
+
+#include "build_record.h"
+#include "class_maker.h"
+#include "digest.h"
 
 namespace beangen {
 
-// What the folder holds where a class goes.
+// What the folder holds at a path.
 enum class Found : uint8_t {
   kMissing,  // nothing
-  kSame,     // a file with exactly the class's bytes
+  kSame,     // a file with exactly the bytes to be there
   kOther,    // a file with other bytes
   kBlocked,  // something that is not to be touched: a link, a folder, a
              // pipe or device, a file that cannot be read (see `error`)
 };
 
-// A class made for the folder, and what the folder holds at its path.
-struct FolderClass {
-  std::string path;  // below the folder: org/example/Person.java
+struct Held {
   Found found = Found::kMissing;
-  int error = 0;  // kBlocked: why
+  int error = 0;    // kBlocked: why
+  Digest digest{};  // kOther: the digest of the bytes there
 };
 
 // What the plan does with a class.
 enum class Step : uint8_t {
-  kCreate,   // write it where nothing of anyone else's is
-  kReplace,  // write it over the older class of the record
-  kKeep,     // the record's class has its bytes already
-  kAdopt,    // a file has its bytes already: take it into the record
-  kRefuse,   // not written: another's file, or something blocked, is there
+  kNone,           // nothing: the class is not made
+  kCreate,         // write it where nothing of anyone else's is
+  kReplace,        // write it over the older class of the record
+  kKeep,           // the record's class has its bytes already
+  kAdopt,          // a file has its bytes already: take it into the record
+  kRefuseOther,    // another's file is there
+  kRefuseChanged,  // beangen-build's file is there, changed since
+  kRefuseBlocked,  // something not to be touched is there
+};
+
+// Returns whether `step` refuses its class.
+bool refuses(Step step);
+
+// A class on its way to the output folder, one per description, through
+// every step of the run: read, made, surveyed, planned, applied.
+struct BuildClass {
+  std::string file;    // the description, as named or as found
+  std::string source;  // its bytes, read once
+  MadeClass made;
+  Held held;  // what the folder holds at made.path
+  Step step = Step::kNone;
+};
+
+// A class of the record that no description makes any more.
+struct StaleClass {
+  enum class Step : uint8_t {
+    kRemove,         // beangen-build's, as it wrote it: removed
+    kGone,           // not there any more: dropped from the record
+    kKeep,           // kept, listed: the run may not remove it
+    kRefuseChanged,  // changed since beangen-build wrote it: kept, listed
+  };
+
+  std::string path;
+  Held held;
+  Step step = Step::kKeep;
 };
 
 struct Plan {
-  std::vector<Step> steps;  // one per class, in order
-  // The record's classes that no description makes any more, to remove.
-  std::vector<std::string> removals;
   // What the record lists before anything changes: every file the run may
-  // leave behind, so that a run stopped at any point leaves none unlisted.
-  std::vector<std::string> before;
+  // leave behind, each with every digest its bytes may have, so that a run
+  // stopped at any point leaves none unlisted.
+  Record before;
   // What the record lists once every step succeeded.
-  std::vector<std::string> after;
+  Record after;
 };
 
 // Returns `path` with ASCII letters in lower case: the name under which a
 // case-insensitive file system keeps it.
 std::string foldedPath(std::string path);
 
-// Plans the folder whose record lists `recorded` for `classes`. The record's
-// classes that no class here names are removed only where `remove_stale`;
-// else they stay, listed. A file that is not the record's and stands where a
-// class goes is never replaced: the class is refused, unless the file has
-// the class's bytes already, or a class of the record that goes differs
-// from it only in case (the same file, where the file system ignores case:
-// the class then goes as a new one, and is refused if the file stays).
-Plan planFolder(const std::vector<FolderClass>& classes,
-                const std::vector<std::string>& recorded, bool remove_stale);
+// Returns the classes of `record` that none of `classes` makes.
+std::vector<StaleClass> staleClasses(const std::vector<BuildClass>& classes,
+                                     const Record& record);
+
+// Plans the folder whose record is `record`: the step of each made class of
+// `*classes` and of each of `*stale`, whose `held` are surveyed. Stale
+// classes are removed only where `remove_stale`; else they stay, listed. A
+// file that is not the record's, or that was changed since beangen-build
+// wrote it, is never replaced or removed: its class is refused, unless the
+// file has the class's bytes already, or is a class of the record that goes
+// and differs from it only in case (the same file, where the file system
+// ignores case).
+Plan planFolder(std::vector<BuildClass>* classes,
+                std::vector<StaleClass>* stale, const Record& record,
+                bool remove_stale);
 
 }  // namespace beangen
 

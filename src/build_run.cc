@@ -1,382 +1,178 @@
 #include "build_run.h"
 
+#include <errno.h>
+
 #include <algorithm>
 #include <map>
 #include <set>
 
-#include "build_plan.h"
-#include "class_reader.h"
-#include "field_types.h"
-#include "java_file.h"
 #include "java_names.h"
-#include "output_folder.h"
-#include "platform.h"
-#include "scanner.h"
 
 namespace beangen {
 namespace {
 
 using Severity = Diagnostic::Severity;
 
-// Returns the power of two from `least` to `most` nearest above `size`.
-size_t powerOfTwoFor(uint64_t size, size_t least, size_t most) {
-  size_t chosen = least;
-  while (chosen < most && chosen < size) chosen *= 2;
-  return chosen;
-}
-
-// The reader's buffers for a description of `size` bytes: small for the
-// usual small file, so that a thousand descriptions take no more than a
-// thousand small allocations; the tool's own sizes for a large one.
-ReaderSizes readerSizesFor(uint64_t size) {
-  const ReaderSizes kLargest;
-  ReaderSizes sizes;
-  sizes.read =
-      std::min<uint64_t>(std::max<uint64_t>(size, 4096), kLargest.read);
-  sizes.arenaChunk =
-      powerOfTwoFor(size + 2 * NameArena::kSlack, 4096, kLargest.arenaChunk);
-  sizes.fieldBlock = powerOfTwoFor(size, 4096, kLargest.fieldBlock);
-  return sizes;
-}
-
-// Returns the type tokens as a diagnostic lists them.
-std::string typeList() {
-  std::string list;
-  for (const FieldTypeRow& row : kFieldTypes) {
-    if (!list.empty()) list += ", ";
-    list += row.typeToken;
-  }
-  return list;
-}
-
 // Returns a diagnostic about the whole file `file`, or the run where it is
 // empty.
-Diagnostic about(std::string file, std::string message) {
-  return Diagnostic{std::move(file), Location(), Severity::kError,
+Diagnostic about(std::string file, std::string message,
+                 Severity severity = Severity::kError) {
+  return Diagnostic{std::move(file), Location(), severity, std::move(message)};
+}
+
+// Returns a diagnostic at the class name of `one`.
+Diagnostic atClassName(const BuildClass& one, std::string message,
+                       Severity severity = Severity::kError) {
+  return Diagnostic{one.file, locationOf(one.source, one.made.nameAt), severity,
                     std::move(message)};
 }
 
-// Returns a diagnostic at byte `offset` of the description of `entry`.
-Diagnostic at(const Entry& entry, uint64_t offset, std::string message,
-              Severity severity = Severity::kError) {
-  return Diagnostic{entry.file, locationOf(entry.source.bytes(), offset),
-                    severity, std::move(message)};
+// Returns whether `name` ends with `end`.
+bool endsWith(std::string_view name, std::string_view end) {
+  return name.size() >= end.size() &&
+         name.substr(name.size() - end.size()) == end;
 }
 
-// Finds where the tokens of a description start, one after another, split
-// at whitespace as beangen splits them.
-class TokenCursor {
- public:
-  explicit TokenCursor(std::string_view bytes) : bytes_(bytes) {}
-
-  // Returns where token `index` (from 0, at least the last one asked for)
-  // starts, or the end of the bytes where there are fewer.
-  uint64_t offsetOf(size_t index) {
-    for (;;) {
-      while (at_ < bytes_.size() && isWhitespace(bytes_[at_])) ++at_;
-      if (token_ == index || at_ == bytes_.size()) return at_;
-      while (at_ < bytes_.size() && !isWhitespace(bytes_[at_])) ++at_;
-      ++token_;
-    }
-  }
-
-  // Returns the token that starts at `offset`.
-  std::string_view tokenAt(uint64_t offset) const {
-    size_t end = offset;
-    while (end < bytes_.size() && !isWhitespace(bytes_[end])) ++end;
-    return bytes_.substr(offset, end - offset);
-  }
-
- private:
-  std::string_view bytes_;
-  size_t at_ = 0;
-  size_t token_ = 0;
-};
-
-}  // namespace
-
-std::string readFaultMessage(const ReadOutcome& read) {
-  std::string token = quoted(read.faultToken());
-  switch (read.fault.kind) {
-    case ReadFault::Kind::kNoClassName:
-      return "empty description: no class name";
-    case ReadFault::Kind::kNoFields:
-      return "class '" + token + "' has no fields";
-    case ReadFault::Kind::kInvalidType:
-      return "invalid type '" + token + "' (types: " + typeList() + ")";
-    case ReadFault::Kind::kNoName:
-      return "type '" + token + "' has no field name after it";
-    case ReadFault::Kind::kOutOfMemory:
-      return "out of memory";
-    case ReadFault::Kind::kReadError:
-      return std::string("cannot read: ") +
-             platform::errorText(read.fault.error);
-    case ReadFault::Kind::kNone:
-      break;
-  }
-  return std::string();
-}
-
-namespace {
-
-// Returns what is wrong with the class name `name`, or an empty text.
-std::string classNameFault(std::string_view name) {
-  NameFault fault = checkClassName(name);
-  if (fault != NameFault::kNone) {
-    return "class name '" + quoted(name) + "' is " +
-           std::string(describeNameFault(fault));
-  }
-  if (name.size() > kLongestClassName) {
-    return "class name '" + quoted(name) + "' is too long: at most " +
-           std::to_string(kLongestClassName) +
-           " bytes, so that its file and the temporary file beside it fit "
-           "a file name";
-  }
-  return std::string();
-}
-
-// Returns the name a field's accessors take after "set" and "get": its own,
-// a first letter a to z made a capital.
-std::string accessorName(std::string_view name) {
-  std::string capital(name);
-  if (!capital.empty() && capital[0] >= 'a' && capital[0] <= 'z') {
-    capital[0] = static_cast<char>(capital[0] - 32);
-  }
-  return capital;
-}
-
-// Adds to `*entry` a diagnostic for each field of `description` whose name
-// is no Java name or whose accessors clash with another's or Object's.
-void checkFields(const ClassDescription& description, Entry* entry) {
-  TokenCursor tokens(entry->source.bytes());
-  struct First {
-    size_t index;
-    std::string_view name;
-  };
-  std::map<std::string, First> by_accessor;
-  size_t index = 0;
-  description.fields.forEach(description.names.locator(), [&](FieldType,
-                                                              const char* bytes,
-                                                              uint64_t size) {
-    std::string_view name(bytes, size);
-    size_t field = index++;
-    // The class name, then a type and a name for each field.
-    auto nameAt = [&](size_t i) { return tokens.offsetOf(2 + 2 * i); };
-    NameFault fault = checkFieldName(name);
-    if (fault != NameFault::kNone) {
-      entry->diagnostics.push_back(
-          at(*entry, nameAt(field),
-             "field name '" + quoted(name) + "' is " +
-                 std::string(describeNameFault(fault))));
-      return;
-    }
-    std::string accessor = accessorName(name);
-    if (accessor == "Class") {
-      entry->diagnostics.push_back(
-          at(*entry, nameAt(field),
-             "field '" + std::string(name) +
-                 "' would have the accessor getClass, which every Java "
-                 "object has already"));
-      return;
-    }
-    auto [found, is_new] = by_accessor.emplace(accessor, First{field, name});
-    if (is_new) return;
-    const First& first = found->second;
-    uint64_t first_at = nameAt(first.index);
-    uint64_t here = nameAt(field);
-    entry->diagnostics.push_back(
-        at(*entry, here,
-           first.name == name
-               ? "field '" + quoted(name) + "' is declared twice"
-               : "fields '" + quoted(first.name) + "' and '" + quoted(name) +
-                     "' would both have the accessors set" + accessor +
-                     " and get" + accessor));
-    entry->diagnostics.push_back(
-        at(*entry, first_at, "the first field '" + quoted(first.name) + "'",
-           Severity::kNote));
-  });
-}
-
-// Puts the class name of `*entry`, its first token, in `*name`, as --list
-// names it without reading further. Returns false, with a diagnostic, where
-// it names no class.
-bool nameClass(Entry* entry, std::string* name) {
-  TokenCursor tokens(entry->source.bytes());
-  entry->classNameOffset = tokens.offsetOf(0);
-  *name = std::string(tokens.tokenAt(entry->classNameOffset));
-  std::string fault = name->empty() ? "empty description: no class name"
-                                    : classNameFault(*name);
-  if (fault.empty()) return true;
-  entry->diagnostics.push_back(at(*entry, entry->classNameOffset, fault));
-  return false;
-}
-
-// Reads the description of `*entry`, checks its names, and writes its class
-// file to entry->text; puts the class name in `*name`. Returns false, with
-// the diagnostics, where any of that fails.
-bool writeClass(const Settings& settings, Entry* entry, std::string* name) {
-  std::string_view source = entry->source.bytes();
-  BytesSource in(source);
-  ReadOutcome read = readClassDescription(in, readerSizesFor(source.size()));
-  if (!read.ok()) {
-    entry->diagnostics.push_back(
-        read.fault.kind == ReadFault::Kind::kOutOfMemory
-            ? about(entry->file, readFaultMessage(read))
-            : at(*entry, read.fault.offset, readFaultMessage(read)));
-    return false;
-  }
-  const ClassDescription& description = read.description;
-  entry->classNameOffset = read.classNameOffset;
-  *name = std::string(description.text(description.className));
-  std::string fault = classNameFault(*name);
-  if (!fault.empty()) {
-    entry->diagnostics.push_back(at(*entry, entry->classNameOffset, fault));
-  }
-  checkFields(description, entry);
-  if (!entry->diagnostics.empty()) return false;
-  BufferSink text;
-  Output out(text, (64 << 10) - Output::kSlack);
-  if (out.allocated()) {
-    writeJavaFile(description, settings.header, settings.itemConstructor, out);
-  }
-  if (!out.allocated() || !out.flush()) {
-    entry->diagnostics.push_back(about(entry->file, "out of memory"));
-    return false;
-  }
-  entry->text = std::string(text.bytes());
-  return true;
-}
-
-// Adds the folder's *.txt files to `*paths`, and those of its folders, in
-// byte order of their names; hidden ones, whose names start with '.', left
-// out. Returns 0 or an error, with the folder that failed in `*failed`.
+// Adds the descriptions below the folder `folder` to `*paths`, folder by
+// folder in byte order of the names, and the identity of each folder it
+// goes into to `*seen`, going into none twice. Returns 0 or an error, with
+// the folder that failed in `*failed`.
 int findDescriptions(FileSystem& files, const std::string& folder,
-                     std::vector<std::string>* paths, std::string* failed) {
+                     std::set<FileId>* seen, std::vector<std::string>* paths,
+                     std::string* failed) {
   std::vector<FolderEntry> found;
-  if (int error = files.listFolder(folder, &found)) {
+  FileId id;
+  if (int error = files.listFolder(folder, &id, &found)) {
     *failed = folder;
     return error;
   }
+  if (!seen->insert(id).second) return 0;  // a link back to a folder seen
   std::sort(found.begin(), found.end(),
             [](const FolderEntry& a, const FolderEntry& b) {
               return a.name < b.name;
             });
-  constexpr std::string_view kExtension = ".txt";
   for (const FolderEntry& entry : found) {
-    if (entry.name.empty() || entry.name[0] == '.') continue;
     std::string path = folder + "/" + entry.name;
-    if (entry.folder) {
-      if (int error = findDescriptions(files, path, paths, failed)) {
+    if (entry.kind == FolderEntry::Kind::kFolder) {
+      if (isLeftOutFolder(entry.name) || seen->count(entry.id) != 0) continue;
+      if (int error = findDescriptions(files, path, seen, paths, failed)) {
         return error;
       }
-    } else if (entry.name.size() > kExtension.size() &&
-               entry.name.compare(entry.name.size() - kExtension.size(),
-                                  kExtension.size(), kExtension) == 0) {
+    } else if (isDescriptionName(entry.name)) {
+      // A pipe or a dangling link too: it is said why it cannot be read.
       paths->push_back(path);
     }
   }
   return 0;
 }
 
-// Returns what the plan's refusal of `found`, the class of `entry`, says.
-Diagnostic refusal(const OutputFolder& folder, const FolderClass& found,
-                   const Entry& entry) {
-  std::string file = folder.fullPath(found.path);
-  if (found.found == Found::kBlocked) {
-    return about(file, describeFileError(found.error));
+// Refuses every made class of `*classes` that shares its file, or its file
+// but for case, with another's: neither is made, and the later one says so.
+void refuseSharedFiles(std::vector<BuildClass>* classes) {
+  std::map<std::string, BuildClass*> first_of;
+  for (BuildClass& one : *classes) {
+    if (!one.made.made) continue;
+    auto [found, is_new] = first_of.emplace(foldedPath(one.made.path), &one);
+    if (is_new) continue;
+    BuildClass& first = *found->second;
+    one.made.diagnostics.push_back(atClassName(
+        one,
+        first.made.path == one.made.path
+            ? "class '" + one.made.name + "' is described twice: here and in " +
+                  first.file
+            : "class '" + one.made.name + "' and class '" + first.made.name +
+                  "' in " + first.file +
+                  " would share one file on a case-insensitive file system "
+                  "(Windows, macOS)"));
+    one.made.diagnostics.push_back(atClassName(
+        first, "the other description of class '" + first.made.name + "'",
+        Severity::kNote));
+    one.made.made = false;
+    first.made.made = false;
+  }
+}
+
+// Returns why the folder refused the class `one`, as a diagnostic.
+Diagnostic refusal(const OutputFolder& folder, const BuildClass& one) {
+  std::string file = folder.fullPath(one.made.path);
+  if (one.step == Step::kRefuseBlocked) {
+    return about(file, describeFileError(one.held.error));
+  }
+  if (one.step == Step::kRefuseChanged) {
+    return about(file,
+                 "changed since beangen-build wrote it, so the class of " +
+                     one.file +
+                     " does not replace it: to keep the change, move the "
+                     "file out of the folder; to drop it, delete the file");
   }
   return about(file, "not written by beangen-build, so the class of " +
-                         entry.file +
+                         one.file +
                          " does not replace it: move the file away, or give "
                          "beangen-build an output folder of its own");
 }
 
 // Returns what a fault in the folder says.
-Diagnostic folderFault(const OutputFolder& folder, const FolderFault& fault) {
-  std::string file = folder.fullPath(fault.path);
+Diagnostic folderFault(const FolderFault& fault) {
   std::string why = describeFileError(fault.error);
   switch (fault.action) {
     case FolderFault::Action::kOpen:
-      return about(file, "cannot open the output folder: " + why);
+      return about(fault.path, "cannot open the output folder: " + why);
+    case FolderFault::Action::kOpenState:
+      return about(fault.path, "cannot open the state folder: " + why);
     case FolderFault::Action::kLock:
-      return about(file, "cannot lock the output folder: " + why);
+      return about(fault.path, "cannot lock the output folder: " + why);
     case FolderFault::Action::kRecord:
-      return about(file, "cannot write the record: " + why);
+      return about(fault.path, "cannot write the record: " + why);
     case FolderFault::Action::kRemove:
-      return about(file, "cannot remove the class that is no longer made: " +
-                             why + "; it stays listed, for a later run");
+      return about(fault.path,
+                   "cannot remove the class that is no longer made: " + why +
+                       "; it stays listed, for a later run");
     case FolderFault::Action::kWrite:
-      return about(file, "cannot write: " + why);
+      return about(fault.path, "cannot write: " + why);
     case FolderFault::Action::kForeign:
-      return about(file,
+      return about(fault.path,
                    "another file appeared there, so the class is not "
                    "written: move the file away, or give beangen-build an "
                    "output folder of its own");
+    case FolderFault::Action::kTemporary:
+      return about(fault.path,
+                   "another file has the name of beangen-build's temporary "
+                   "file, so the class beside it is not written: move it "
+                   "away");
     case FolderFault::Action::kNone:
       break;
   }
-  return about(file, why);
-}
-
-// Writes the classes of `entries` into the output folder of `options`, as
-// planned against its record. Adds what it did to `*report`.
-void placeClasses(const BuildOptions& options, std::vector<Entry>& entries,
-                  bool remove_stale, FileSystem& files, BuildReport* report) {
-  OutputFolder folder(files, options.directory);
-  FolderFault opened = folder.open();
-  if (opened.action != FolderFault::Action::kNone) {
-    report->diagnostics.push_back(folderFault(folder, opened));
-    return;
-  }
-  std::vector<std::string> recorded;
-  if (int error = folder.readRecord(&recorded)) {
-    report->diagnostics.push_back(about(
-        folder.fullPath(std::string(kRecordName)),
-        "cannot read the record of the classes beangen-build wrote (" +
-            describeFileError(error) +
-            "): nothing is changed until it can be read; remove it to start "
-            "afresh"));
-    return;
-  }
-  std::vector<FolderClass> classes;
-  std::vector<std::string_view> bytes;
-  std::vector<const Entry*> owners;
-  for (const Entry& entry : entries) {
-    if (!entry.made) continue;
-    classes.push_back(folder.survey(entry.path, entry.text));
-    bytes.push_back(entry.text);
-    owners.push_back(&entry);
-  }
-  Plan plan = planFolder(classes, recorded, remove_stale);
-  for (size_t i = 0; i < classes.size(); ++i) {
-    if (plan.steps[i] == Step::kRefuse) {
-      report->diagnostics.push_back(refusal(folder, classes[i], *owners[i]));
-    }
-  }
-  Applied applied = folder.apply(plan, classes, bytes);
-  for (const FolderFault& fault : applied.faults) {
-    report->diagnostics.push_back(folderFault(folder, fault));
-  }
-  if (options.verbose) {
-    for (const std::string& path : applied.removed) {
-      report->out += "removed " + path + "\n";
-    }
-    for (const std::string& path : applied.written) {
-      report->out += "wrote " + path + "\n";
-    }
-  }
+  return about(fault.path, why);
 }
 
 }  // namespace
 
+bool isLeftOutFolder(std::string_view name) {
+  // Hidden folders, and the version control folders that Maven leaves out
+  // by default and whose names do not start with a dot.
+  static constexpr std::string_view kVersionControl[] = {
+      "CVS", "RCS", "SCCS", "BitKeeper", "ChangeSet", "_darcs"};
+  if (name.empty() || name[0] == '.') return true;
+  return std::find(std::begin(kVersionControl), std::end(kVersionControl),
+                   name) != std::end(kVersionControl);
+}
+
+bool isDescriptionName(std::string_view name) {
+  constexpr std::string_view kDarcsBackup = "-darcs-backup";
+  return name.size() > 4 && name[0] != '.' && endsWith(name, ".txt") &&
+         name.substr(0, kDarcsBackup.size()) != kDarcsBackup;
+}
+
 bool collectDescriptions(const BuildOptions& options, FileSystem& files,
-                         std::vector<Entry>* entries,
+                         std::vector<BuildClass>* classes,
                          std::vector<Diagnostic>* diagnostics) {
   std::vector<std::string> paths = options.descriptions;
+  std::set<FileId> seen_folders;
   for (std::string folder : options.sourceFolders) {
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     std::string failed;
-    if (int error = findDescriptions(files, folder, &paths, &failed)) {
+    if (int error =
+            findDescriptions(files, folder, &seen_folders, &paths, &failed)) {
       diagnostics->push_back(
           about(failed, "cannot read the folder: " + describeFileError(error)));
       return false;
@@ -384,52 +180,86 @@ bool collectDescriptions(const BuildOptions& options, FileSystem& files,
   }
   std::set<FileId> seen;
   for (const std::string& path : paths) {
-    Entry entry;
-    entry.file = path;
+    BuildClass one;
+    one.file = path;
+    BufferSink source;
     FileId id;
-    int error = files.readFile(path, &entry.source, &id);
+    int error = files.readFile(path, kLongestDescription, &source, &id);
     if (error == 0 && !seen.insert(id).second) continue;  // named before
-    if (error != 0) {
-      entry.diagnostics.push_back(
+    if (error == kTooLarge) {
+      one.made.diagnostics.push_back(about(
+          path, "larger than " + std::to_string(kLongestDescription >> 20) +
+                    " MiB, the most a description may hold"));
+    } else if (error != 0) {
+      one.made.diagnostics.push_back(
           about(path, "cannot read: " + describeFileError(error)));
+    } else {
+      one.source = std::string(source.bytes());
     }
-    entries->push_back(std::move(entry));
+    classes->push_back(std::move(one));
   }
   return true;
 }
 
-void makeClass(const Settings& settings, bool name_only, Entry* entry) {
-  std::string name;
-  bool named =
-      name_only ? nameClass(entry, &name) : writeClass(settings, entry, &name);
-  if (!named) return;
-  entry->className = std::move(name);
-  entry->path = settings.packageFolder + entry->className + ".java";
-  entry->made = true;
+void makeClasses(const ClassSettings& settings, bool name_only,
+                 std::vector<BuildClass>* classes) {
+  for (BuildClass& one : *classes) {
+    if (!one.made.diagnostics.empty()) continue;  // not read
+    one.made = name_only ? nameClass(one.file, one.source, settings)
+                         : makeClass(one.file, one.source, settings);
+  }
+  refuseSharedFiles(classes);
 }
 
-void refuseSharedFiles(std::vector<Entry>* entries) {
-  std::map<std::string, Entry*> first_of;
-  for (Entry& entry : *entries) {
-    if (!entry.made) continue;
-    auto [found, is_new] = first_of.emplace(foldedPath(entry.path), &entry);
-    if (is_new) continue;
-    Entry& first = *found->second;
-    entry.diagnostics.push_back(
-        at(entry, entry.classNameOffset,
-           first.path == entry.path
-               ? "class '" + entry.className +
-                     "' is described twice: here and in " + first.file
-               : "class '" + entry.className + "' and class '" +
-                     first.className + "' in " + first.file +
-                     " would share one file on a case-insensitive file system "
-                     "(Windows, macOS)"));
-    entry.diagnostics.push_back(
-        at(first, first.classNameOffset,
-           "the other description of class '" + first.className + "'",
-           Severity::kNote));
-    entry.made = false;
-    first.made = false;
+bool planClasses(OutputFolder* folder, bool remove_stale,
+                 std::vector<BuildClass>* classes, FolderPlan* planned,
+                 BuildReport* report) {
+  FolderFault opened = folder->open();
+  if (opened.action != FolderFault::Action::kNone) {
+    report->diagnostics.push_back(folderFault(opened));
+    return false;
+  }
+  Record record;
+  std::string record_path;
+  if (int error = folder->readRecord(&record, &record_path)) {
+    report->diagnostics.push_back(about(
+        record_path,
+        "cannot read the record of the classes beangen-build wrote (" +
+            describeFileError(error) +
+            "): nothing is changed until it can be read; remove it to start "
+            "afresh"));
+    return false;
+  }
+  planned->stale = staleClasses(*classes, record);
+  folder->survey(classes, &planned->stale);
+  planned->plan = planFolder(classes, &planned->stale, record, remove_stale);
+  for (const BuildClass& one : *classes) {
+    if (refuses(one.step)) report->diagnostics.push_back(refusal(*folder, one));
+  }
+  for (const StaleClass& one : planned->stale) {
+    if (one.step != StaleClass::Step::kRefuseChanged) continue;
+    report->diagnostics.push_back(about(
+        folder->fullPath(one.path),
+        "changed since beangen-build wrote it, so it is not removed, though "
+        "no description makes it any more: to keep the change, move the file "
+        "out of the folder; to drop it, delete the file"));
+  }
+  return true;
+}
+
+void applyPlan(OutputFolder* folder, const FolderPlan& planned,
+               const std::vector<BuildClass>& classes, bool verbose,
+               BuildReport* report) {
+  Applied applied = folder->apply(planned.plan, classes, planned.stale);
+  for (const FolderFault& fault : applied.faults) {
+    report->diagnostics.push_back(folderFault(fault));
+  }
+  if (!verbose) return;
+  for (const std::string& path : applied.removed) {
+    report->out += "removed " + path + "\n";
+  }
+  for (const std::string& path : applied.written) {
+    report->out += "wrote " + path + "\n";
   }
 }
 
@@ -441,8 +271,8 @@ BuildReport runBeangenBuild(const std::vector<std::string>& arguments,
   if (!problem.empty()) {
     report.status = kUsageError;
     report.diagnostics.push_back(about("", problem));
-    report.diagnostics.push_back(Diagnostic{"", Location(), Severity::kNote,
-                                            "try 'beangen-build --help'"});
+    report.diagnostics.push_back(
+        about("", "try 'beangen-build --help'", Severity::kNote));
     return report;
   }
   switch (options.action) {
@@ -463,37 +293,35 @@ BuildReport runBeangenBuild(const std::vector<std::string>& arguments,
     report.diagnostics.push_back(about("", fault));
     return report;
   }
-  Settings settings{classHeader(options.packageName, options.imports),
-                    packageFolder(options.packageName),
-                    options.itemConstructor};
+  ClassSettings settings{classHeader(options.packageName, options.imports),
+                         packageFolder(options.packageName),
+                         options.itemConstructor};
+  bool listing = options.action == BuildOptions::Action::kList;
 
   // Every description is read before the output folder is locked, so that
   // a slow source holds no other build.
-  std::vector<Entry> entries;
-  if (!collectDescriptions(options, files, &entries, &report.diagnostics)) {
+  std::vector<BuildClass> classes;
+  if (!collectDescriptions(options, files, &classes, &report.diagnostics)) {
     report.status = kFailed;
     return report;
   }
-  bool listing = options.action == BuildOptions::Action::kList;
-  for (Entry& entry : entries) {
-    if (entry.diagnostics.empty()) makeClass(settings, listing, &entry);
-  }
-  refuseSharedFiles(&entries);
+  makeClasses(settings, listing, &classes);
   bool all_made = true;
-  for (const Entry& entry : entries) {
-    all_made = all_made && entry.made;
+  for (const BuildClass& one : classes) {
+    all_made = all_made && one.made.made;
     report.diagnostics.insert(report.diagnostics.end(),
-                              entry.diagnostics.begin(),
-                              entry.diagnostics.end());
+                              one.made.diagnostics.begin(),
+                              one.made.diagnostics.end());
+    if (listing && one.made.made) report.out += one.made.path + "\n";
   }
-  if (listing) {
-    for (const Entry& entry : entries) {
-      if (entry.made) report.out += entry.path + "\n";
-    }
-  } else {
+  if (!listing) {
     // A class whose description failed is kept: it cannot be told from a
     // stale one.
-    placeClasses(options, entries, all_made, files, &report);
+    OutputFolder folder(files, options.directory, options.stateFolder);
+    FolderPlan planned;
+    if (planClasses(&folder, all_made, &classes, &planned, &report)) {
+      applyPlan(&folder, planned, classes, options.verbose, &report);
+    }
   }
   for (const Diagnostic& diagnostic : report.diagnostics) {
     if (diagnostic.severity == Severity::kError) report.status = kFailed;

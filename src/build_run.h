@@ -1,45 +1,27 @@
-// beangen-build's whole run, in named steps: collect the descriptions, make
-// the class of each in memory, plan the output folder against its record,
-// apply the plan. The run prints nothing: it returns what is to be said, and
-// the program's main prints it.
+// beangen-build's whole run, in four steps over one BuildClass per
+// description: collect the descriptions, make the class of each in memory,
+// plan the output folder against its record, apply the plan. The run prints
+// nothing: it returns what is to be said, and the program's main prints it.
+// What it prints, and how, is written down in doc/protocol.md.
 #ifndef BEANGEN_BUILD_RUN_H_
 #define BEANGEN_BUILD_RUN_H_
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "build_options.h"
+#include "build_plan.h"
 #include "byte_stream.h"
-#include "class_reader.h"
 #include "diagnostics.h"
 #include "file_system.h"
+#include "output_folder.h"
 
 namespace beangen {
 
 // The exit statuses beyond 0.
 constexpr int kFailed = 1;
 constexpr int kUsageError = 2;
-
-// One description, and what beangen-build makes of it.
-struct Entry {
-  std::string file;   // as named, or as found below a source folder
-  BufferSink source;  // its bytes, read once
-  std::string className;
-  uint64_t classNameOffset = 0;  // where the class name stands in `source`
-  std::string path;              // its class's file below the output folder
-  std::string text;  // that file's bytes: the header, then the class
-  std::vector<Diagnostic> diagnostics;
-  bool made = false;  // the class is made and may be written
-};
-
-// What every class gets from the settings.
-struct Settings {
-  std::string header;         // before each class
-  std::string packageFolder;  // where each class goes below the output
-  bool itemConstructor = false;
-};
 
 // What a run has to say: its exit status, its standard output, and its
 // diagnostics, in order.
@@ -49,29 +31,52 @@ struct BuildReport {
   std::vector<Diagnostic> diagnostics;
 };
 
+// Returns whether `name`, a folder's, names one that --source-dir does not
+// go into: a hidden folder, or a version control system's.
+bool isLeftOutFolder(std::string_view name);
+
+// Returns whether `name`, of anything but a folder, names a description
+// below a --source-dir: *.txt, not hidden, no backup of darcs'.
+bool isDescriptionName(std::string_view name);
+
 // Collects the descriptions: the files named in `options`, then every
-// *.txt below each source folder (hidden files and folders, whose names
-// start with '.', left out), each read whole. One file named twice, by any
-// paths, is one description. A description that cannot be read keeps its
-// diagnostic. A source folder that cannot be listed adds its diagnostic to
-// `*diagnostics` and returns false: then nothing may be made, as a class
-// whose description went unseen would be taken for stale.
+// description below each source folder, links followed (each folder once),
+// folder by folder in byte order of the names, each read whole. One file named
+// twice, by any paths, is one description. A description that cannot be read
+// keeps its diagnostic. A source folder that cannot be listed adds its
+// diagnostic to `*diagnostics` and returns false: then nothing may be made, as
+// a class whose description went unseen would be taken for stale.
 bool collectDescriptions(const BuildOptions& options, FileSystem& files,
-                         std::vector<Entry>* entries,
+                         std::vector<BuildClass>* classes,
                          std::vector<Diagnostic>* diagnostics);
 
-// Makes the class of `*entry`, which has been read, in memory: its name,
-// path and text, or its diagnostics. Where `name_only`, only names it, from
-// its first token, as --list does.
-void makeClass(const Settings& settings, bool name_only, Entry* entry);
-
-// Returns what is wrong with a description, in beangen-build's words, by
-// the fault of `read`: "type 'int' has no field name after it", say.
-std::string readFaultMessage(const ReadOutcome& read);
-
-// Refuses every class that shares its file, or its file but for case, with
+// Makes the class of each description of `*classes` that was read: in full,
+// or where `name_only`, only its name and path, as --list does. Then
+// refuses every class that shares its file, or its file but for case, with
 // another's: neither is made, and the later one says so.
-void refuseSharedFiles(std::vector<Entry>* entries);
+void makeClasses(const ClassSettings& settings, bool name_only,
+                 std::vector<BuildClass>* classes);
+
+// The plan of an output folder, and the stale classes it plans for.
+struct FolderPlan {
+  std::vector<StaleClass> stale;
+  Plan plan;
+};
+
+// Opens `*folder` and takes its lock, reads its record, surveys it for
+// `*classes` and plans it: stale classes go only where `remove_stale`.
+// Returns false, with the fault in `*report`, where the folder cannot be
+// opened or its record cannot be read: then nothing may change.
+bool planClasses(OutputFolder* folder, bool remove_stale,
+                 std::vector<BuildClass>* classes, FolderPlan* planned,
+                 BuildReport* report);
+
+// Carries out `planned` in `*folder`, and adds to `*report` each class it
+// refused or could not write or remove, and where `verbose`, each it wrote
+// or removed.
+void applyPlan(OutputFolder* folder, const FolderPlan& planned,
+               const std::vector<BuildClass>& classes, bool verbose,
+               BuildReport* report);
 
 // Runs beangen-build with `arguments` (after the program's name) on
 // `files`. Returns its report: status 0 when every class is in place, 1 when

@@ -31,11 +31,14 @@ ReadOutcome failed(const Taken& taken) {
 }
 
 // Reads the pairs that stand whole in the scanner's window into
-// `*description`, the fast way. Returns the fault that stopped it, or kNone;
-// for kInvalidType the rejected token, still in the read buffer, goes in
+// `*description`, the fast way, and where kPlaces asks, where each name
+// starts into `*places`. Returns the fault that stopped it, or kNone; for
+// kInvalidType the rejected token, still in the read buffer, goes in
 // `*rejected`.
+template <bool kPlaces>
 ReadFault readWholePairs(Tokenizer& tokens, ClassDescription* description,
-                         std::string_view* rejected) {
+                         std::string_view* rejected,
+                         std::vector<uint64_t>* places) {
   ReadFault fault;
   description->appendFast([&](auto& append) {
     tokens.forWholePairs(
@@ -53,6 +56,7 @@ ReadFault readWholePairs(Tokenizer& tokens, ClassDescription* description,
             fault.kind = Kind::kOutOfMemory;
             return false;
           }
+          if constexpr (kPlaces) places->push_back(tokens.offsetOf(name));
           return true;
         });
     return 0;
@@ -71,8 +75,9 @@ ReadOutcome rejectedType(Tokenizer& tokens, std::string_view token,
   return std::move(*outcome);
 }
 
-// Reads a description into `*outcome` with `tokens`; the reader's states are
-// the places in the code.
+// Reads a description into `*outcome` with `tokens`, and where kPlaces asks,
+// where each name starts; the reader's states are the places in the code.
+template <bool kPlaces>
 ReadOutcome readWith(Tokenizer& tokens, ReadOutcome* outcome) {
   ClassDescription* description = &outcome->description;
   Taken taken = tokens.next();
@@ -88,7 +93,8 @@ ReadOutcome readWith(Tokenizer& tokens, ReadOutcome* outcome) {
   }
   for (;;) {
     std::string_view rejected;
-    ReadFault fault = readWholePairs(tokens, description, &rejected);
+    ReadFault fault = readWholePairs<kPlaces>(tokens, description, &rejected,
+                                              &outcome->namePlaces);
     if (fault.kind == Kind::kInvalidType) {
       return rejectedType(tokens, rejected, fault, outcome);
     }
@@ -123,6 +129,7 @@ ReadOutcome readWith(Tokenizer& tokens, ReadOutcome* outcome) {
         !description->fields.push(*type, name)) {
       return faulted(ReadFault{Kind::kOutOfMemory, 0, 0, 0});
     }
+    if constexpr (kPlaces) outcome->namePlaces.push_back(taken.offset);
   }
 }
 
@@ -145,7 +152,8 @@ std::string_view ReadOutcome::faultToken() const {
   return std::string_view();
 }
 
-ReadOutcome readClassDescription(ByteSource& in, const ReaderSizes& sizes) {
+ReadOutcome readClassDescription(ByteSource& in, const ReaderSizes& sizes,
+                                 Places places) {
   // A pipe this large lets its writer run ahead, and the two take turns
   // less often: 500 MB come through in a third of the time that the usual
   // 64 KiB take.
@@ -162,7 +170,8 @@ ReadOutcome readClassDescription(ByteSource& in, const ReaderSizes& sizes) {
   in.prepare(kPipeSize);
   Tokenizer tokens(in, outcome.description.names, buffer.data(), capacity,
                    reinterpret_cast<uint32_t*>(buffer.data() + boundaries_at));
-  return readWith(tokens, &outcome);
+  return places == Places::kNames ? readWith<true>(tokens, &outcome)
+                                  : readWith<false>(tokens, &outcome);
 }
 
 }  // namespace beangen

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "byte_stream.h"
 #include "class_description.h"
@@ -62,6 +63,9 @@ struct ReadOutcome {
   // kNoName: the type that has no name after it.
   FieldType nameless = FieldType::kInt;
   ClassDescription description;
+  // Where each field's name starts in the input, in field order, where the
+  // read was asked to keep them.
+  std::vector<uint64_t> namePlaces;
 
   bool ok() const { return fault.kind == ReadFault::Kind::kNone; }
 
@@ -70,12 +74,16 @@ struct ReadOutcome {
   std::string_view faultToken() const;
 };
 
+// Whether a read keeps where each field's name starts, for diagnostics.
+enum class Places : uint8_t { kNone, kNames };
+
 // Reads a class description from `in`: a class name, then (type, name)
 // pairs up to the end of input. Prints nothing: a fault comes back in the
 // outcome, and reading stops at it. A rejected token is the last byte taken
 // from `in`, where `in` can give back the rest.
 ReadOutcome readClassDescription(ByteSource& in,
-                                 const ReaderSizes& sizes = ReaderSizes());
+                                 const ReaderSizes& sizes = ReaderSizes(),
+                                 Places places = Places::kNone);
 
 }  // namespace beangen
 

@@ -2,59 +2,69 @@
 
 #include <errno.h>
 
-#include "file_system.h"
+#include <algorithm>
+#include <numeric>
+
 #include "java_names.h"
 #include "platform.h"
 
 namespace beangen {
-namespace {
-
-// Returns whether `c` must not reach a terminal or an editor as it is: a
-// control character (C0, DEL, C1), a line or paragraph separator, one that
-// cannot be seen, or one that turns the text's direction, which can make a
-// line read as another.
-bool isUnsafe(uint32_t c) {
-  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || (c >= 0x200B && c <= 0x200F) ||
-         (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x2069) ||
-         c == 0xFEFF;
-}
-
-// Appends `bytes` to `*line`, each byte of an unsafe character or of no
-// character as \xNN.
-void appendEscaped(std::string_view bytes, std::string* line) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  while (!bytes.empty()) {
-    std::string_view rest = bytes;
-    uint32_t c;
-    bool decoded = takeCharacter(&rest, &c);
-    size_t size = decoded ? bytes.size() - rest.size() : 1;
-    if (decoded && !isUnsafe(c)) {
-      line->append(bytes.substr(0, size));
-    } else {
-      for (unsigned char byte : bytes.substr(0, size)) {
-        *line += "\\x";
-        *line += kHex[byte >> 4];
-        *line += kHex[byte & 15];
-      }
-    }
-    bytes.remove_prefix(size);
-  }
-}
-
-}  // namespace
 
 Location locationOf(std::string_view bytes, uint64_t offset) {
-  Location location{1, 1};
-  std::string_view before = bytes.substr(0, offset);
-  for (char c : before) {
-    if (c == '\n') {
-      ++location.line;
-      location.column = 1;
-    } else {
-      ++location.column;
+  return locationsOf(bytes, {offset})[0];
+}
+
+std::vector<Location> locationsOf(std::string_view bytes,
+                                  const std::vector<uint64_t>& offsets) {
+  std::vector<size_t> order(offsets.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::sort(order.begin(), order.end(),
+            [&](size_t a, size_t b) { return offsets[a] < offsets[b]; });
+  std::vector<Location> locations(offsets.size());
+  // One walk through the bytes, stopping at each offset in turn.
+  Location at{1, 1};
+  std::string_view rest = bytes;
+  for (size_t i : order) {
+    uint64_t until = std::min<uint64_t>(offsets[i], bytes.size());
+    while (bytes.size() - rest.size() < until) {
+      if (rest[0] == '\n') {
+        ++at.line;
+        at.column = 1;
+        rest.remove_prefix(1);
+        continue;
+      }
+      uint32_t c;
+      if (!takeCharacter(&rest, &c)) rest.remove_prefix(1);
+      ++at.column;
     }
+    locations[i] = at;
   }
-  return location;
+  return locations;
+}
+
+std::string escaped(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string shown;
+  shown.reserve(text.size());
+  while (!text.empty()) {
+    std::string_view rest = text;
+    uint32_t c;
+    bool decoded = takeCharacter(&rest, &c);
+    size_t size = decoded ? text.size() - rest.size() : 1;
+    if (decoded && c == '\\') {
+      shown += "\\\\";
+    } else if (decoded && !isInvisible(c)) {
+      shown.append(text.substr(0, size));
+    } else {
+      for (unsigned char byte : text.substr(0, size)) {
+        shown += "\\x";
+        shown += kHex[byte >> 4];
+        shown += kHex[byte & 15];
+      }
+    }
+    text.remove_prefix(size);
+  }
+  return shown;
 }
 
 std::string quoted(std::string_view token) {
@@ -69,12 +79,12 @@ std::string quoted(std::string_view token) {
 
 std::string describeFileError(int error) {
   switch (error) {
-    case kIsLink:
+    case platform::kIsLink:
       return "a symbolic link is in the way, and beangen-build follows none "
              "in its output folder";
-    case kIsSpecial:
+    case platform::kIsSpecial:
       return "not a regular file (a pipe, device or socket)";
-    case kTooLarge:
+    case platform::kTooLarge:
       return "too large";
     default:
       return platform::errorText(error);
@@ -86,7 +96,7 @@ std::string formatDiagnostic(const Diagnostic& diagnostic) {
   if (diagnostic.file.empty()) {
     line = "beangen-build";
   } else {
-    appendEscaped(diagnostic.file, &line);
+    line = escaped(diagnostic.file);
   }
   if (diagnostic.at.line != 0) {
     line += ":" + std::to_string(diagnostic.at.line) + ":" +
@@ -94,7 +104,7 @@ std::string formatDiagnostic(const Diagnostic& diagnostic) {
   }
   line += diagnostic.severity == Diagnostic::Severity::kError ? ": error: "
                                                               : ": note: ";
-  appendEscaped(diagnostic.message, &line);
+  line += escaped(diagnostic.message);
   line += '\n';
   return line;
 }

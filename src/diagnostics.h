@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace beangen {
 
-// Where a diagnostic points: a line and a column in bytes, both from 1;
-// line 0 for a diagnostic about a whole file.
+// Where a diagnostic points: a line and a column, both from 1; line 0 for a
+// diagnostic about a whole file. The column counts characters: each UTF-8
+// sequence is one, and so is each byte that is none (a tab too).
 struct Location {
   uint64_t line = 0;
   uint64_t column = 0;
@@ -32,6 +34,18 @@ struct Diagnostic {
 // Returns the location of byte `offset` of `bytes`.
 Location locationOf(std::string_view bytes, uint64_t offset);
 
+// Returns the location of each of `offsets` in `bytes`, in one walk through
+// them.
+std::vector<Location> locationsOf(std::string_view bytes,
+                                  const std::vector<uint64_t>& offsets);
+
+// Returns `text` as it may be shown: each character that cannot be seen
+// (java_names.h's isInvisible()) and each byte that is no UTF-8 as \xNN, a
+// backslash as \\; the rest as it is. So nothing in a name can start a
+// line, steer a terminal, hide, or turn the text's direction, and two names
+// that show alike are alike.
+std::string escaped(std::string_view text);
+
 // Returns `token` as a message quotes it: at most kQuotedBytes bytes of it,
 // cut where a character starts, then "..." where it was longer.
 std::string quoted(std::string_view token);
@@ -43,8 +57,7 @@ std::string describeFileError(int error);
 
 // Returns `diagnostic` as one line, with its line end: FILE:LINE:COLUMN:
 // SEVERITY: MESSAGE, FILE: SEVERITY: MESSAGE, or beangen-build: SEVERITY:
-// MESSAGE. Control characters and bytes that are not UTF-8 show as \xNN,
-// so that nothing in a name can start a line or steer a terminal.
+// MESSAGE; the file and the message escaped().
 std::string formatDiagnostic(const Diagnostic& diagnostic);
 
 }  // namespace beangen

@@ -9,55 +9,68 @@
 namespace beangen {
 namespace {
 
+// Passes on at most `most` bytes to `into`; past them, fails with
+// kTooLarge.
+class BoundedSink : public ByteSink {
+ public:
+  BoundedSink(ByteSink& into, uint64_t most) : into_(into), left_(most) {}
+
+  IoResult write(const char* data, size_t size) override {
+    if (size > left_) return IoResult{0, kTooLarge};
+    IoResult result = into_.write(data, size);
+    left_ -= result.count;
+    return result;
+  }
+
+ private:
+  ByteSink& into_;
+  uint64_t left_;
+};
+
 // Reads the open file `fd`, of `size` bytes by the system's word, into
 // `*into` and closes it; kTooLarge, and nothing read, where it holds more
-// than `most` bytes.
+// than `most` bytes (or grows past them while it is read).
 int readOpen(int fd, uint64_t size, uint64_t most, ByteSink* into) {
   int error = kTooLarge;
   if (size <= most) {
     FdSource in(fd);
-    error = copyAll(in, *into);
+    BoundedSink bounded(*into, most);
+    error = copyAll(in, bounded);
   }
   platform::closeFile(fd);
   return error;
 }
 
-// The machine's file system, through the platform's calls. Folders below
-// the output folder stay open once reached, each by its path.
-class MachineFileSystem : public FileSystem {
+// Collects a listing's entries.
+class Entries : public platform::EntryReceiver {
  public:
-  ~MachineFileSystem() override {
-    for (const auto& [path, folder] : folders_) platform::closeFolder(folder);
+  explicit Entries(std::vector<FolderEntry>* entries) : entries_(entries) {}
+
+  void take(std::string_view name, const platform::EntryInfo& entry) override {
+    entries_->push_back(
+        FolderEntry{std::string(name), entry.kind,
+                    FileId{entry.file.device, entry.file.index}});
   }
 
-  int listFolder(const std::string& path,
-                 std::vector<FolderEntry>* entries) override {
-    struct Receiver : platform::NameReceiver {
-      void take(std::string_view name, bool folder) override {
-        entries->push_back(FolderEntry{std::string(name), folder});
-      }
-      std::vector<FolderEntry>* entries;
-    } receiver;
-    receiver.entries = entries;
-    return platform::listFolder(path.c_str(), receiver);
+ private:
+  std::vector<FolderEntry>* entries_;
+};
+
+// A folder of the machine's, with the folders below it that calls reached,
+// each open by its path below it.
+class MachineFolder : public Folder {
+ public:
+  explicit MachineFolder(int root) { open_[""] = root; }
+  ~MachineFolder() override {
+    for (const auto& [path, folder] : open_) platform::closeFolder(folder);
   }
 
-  int readFile(const std::string& path, ByteSink* into, FileId* id) override {
-    int fd;
-    platform::FileInfo info;
-    if (int error = platform::openToRead(path.c_str(), &fd, &info)) {
-      return error;
-    }
-    *id = FileId{info.device, info.index};
-    return readOpen(fd, info.size, UINT64_MAX, into);
-  }
-
-  int openFolder(const std::string& path) override {
-    if (int error = platform::makeFolders(path.c_str())) return error;
-    int root;
-    if (int error = platform::openFolder(path.c_str(), &root)) return error;
-    folders_[""] = root;
-    return 0;
+  int list(const std::string& path,
+           std::vector<FolderEntry>* entries) override {
+    int folder;
+    if (int error = reachFolder(path, &folder)) return error;
+    Entries receiver(entries);
+    return platform::listFolderIn(folder, receiver);
   }
 
   int lock(const std::string& name) override {
@@ -67,7 +80,7 @@ class MachineFileSystem : public FileSystem {
     return platform::lockIn(folder, file.c_str());
   }
 
-  int read(const std::string& path, size_t most, ByteSink* into) override {
+  int read(const std::string& path, uint64_t most, ByteSink* into) override {
     int folder, fd;
     std::string file;
     platform::FileInfo info;
@@ -79,13 +92,16 @@ class MachineFileSystem : public FileSystem {
   }
 
   int makeFolder(const std::string& path) override {
+    // A folder reached before is the one to keep writing in, whatever
+    // stands at its path now.
+    if (open_.count(path) != 0) return 0;
     int folder, made;
     std::string name;
     if (int error = reach(path, &folder, &name)) return error;
     if (int error = platform::openFolderIn(folder, name.c_str(), true, &made)) {
       return error;
     }
-    folders_[path] = made;
+    open_[path] = made;
     return 0;
   }
 
@@ -120,30 +136,68 @@ class MachineFileSystem : public FileSystem {
   }
 
  private:
-  // Puts the open folder that holds `path` in `*folder`, opening each folder
-  // on the way that is not open yet, and the last name in `*name`.
-  int reach(const std::string& path, int* folder, std::string* name) {
-    size_t slash = path.rfind('/');
-    std::string parent =
-        slash == std::string::npos ? std::string() : path.substr(0, slash);
-    *name = path.substr(slash == std::string::npos ? 0 : slash + 1);
-    auto known = folders_.find(parent);
-    if (known != folders_.end()) {
+  // Puts the open folder `path` in `*folder`, opening each folder on the
+  // way that is not open yet.
+  int reachFolder(const std::string& path, int* folder) {
+    auto known = open_.find(path);
+    if (known != open_.end()) {
       *folder = known->second;
       return 0;
     }
-    if (parent.empty()) return EBADF;  // the output folder is not open
     int above;
     std::string own;
-    if (int error = reach(parent, &above, &own)) return error;
+    if (int error = reach(path, &above, &own)) return error;
     if (int error = platform::openFolderIn(above, own.c_str(), false, folder)) {
       return error;
     }
-    folders_[parent] = *folder;
+    open_[path] = *folder;
     return 0;
   }
 
-  std::map<std::string, int> folders_;  // by path below the output folder
+  // Puts the open folder that holds `path` in `*folder` and the last name
+  // in `*name`.
+  int reach(const std::string& path, int* folder, std::string* name) {
+    size_t slash = path.rfind('/');
+    *name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    return reachFolder(
+        slash == std::string::npos ? std::string() : path.substr(0, slash),
+        folder);
+  }
+
+  std::map<std::string, int> open_;  // by path below this folder
+};
+
+// The machine's file system, through the platform's calls.
+class MachineFileSystem : public FileSystem {
+ public:
+  int listFolder(const std::string& path, FileId* id,
+                 std::vector<FolderEntry>* entries) override {
+    Entries receiver(entries);
+    platform::FileInfo info;
+    int error = platform::listFolder(path.c_str(), &info, receiver);
+    *id = FileId{info.device, info.index};
+    return error;
+  }
+
+  int readFile(const std::string& path, uint64_t most, ByteSink* into,
+               FileId* id) override {
+    int fd;
+    platform::FileInfo info;
+    if (int error = platform::openToRead(path.c_str(), &fd, &info)) {
+      return error;
+    }
+    *id = FileId{info.device, info.index};
+    return readOpen(fd, info.size, most, into);
+  }
+
+  int openFolder(const std::string& path,
+                 std::unique_ptr<Folder>* folder) override {
+    if (int error = platform::makeFolders(path.c_str())) return error;
+    int root;
+    if (int error = platform::openFolder(path.c_str(), &root)) return error;
+    *folder = std::make_unique<MachineFolder>(root);
+    return 0;
+  }
 };
 
 }  // namespace

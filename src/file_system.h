@@ -1,6 +1,8 @@
-// The file system as beangen-build uses it, through one small interface: the
-// descriptions it reads, and the output folder it owns. The real one is in
-// the platform files; the tests use one in memory that can fail any call.
+// The file system as beangen-build uses it, through two small interfaces:
+// FileSystem reads the descriptions and opens folders; a Folder is an open
+// folder that beangen-build owns, and the only way to its files. The real
+// ones are over the platform's calls; the tests use ones in memory that can
+// fail any call.
 #ifndef BEANGEN_FILE_SYSTEM_H_
 #define BEANGEN_FILE_SYSTEM_H_
 
@@ -16,11 +18,9 @@
 
 namespace beangen {
 
-// Errors of the file system beyond errno values. A folder where a file
-// should be is EISDIR.
-constexpr int kIsLink = platform::kIsLink;        // never followed
-constexpr int kIsSpecial = platform::kIsSpecial;  // a pipe, device or socket
-constexpr int kTooLarge = -3;  // a file larger than the reader asked for
+using platform::kIsLink;
+using platform::kIsSpecial;
+using platform::kTooLarge;
 
 // Tells files apart whatever path reaches them.
 struct FileId {
@@ -34,32 +34,26 @@ struct FileId {
 
 // An entry of a folder.
 struct FolderEntry {
+  using Kind = platform::EntryInfo::Kind;
+
   std::string name;
-  bool folder = false;  // a folder, not a link to one
+  Kind kind = Kind::kOther;
+  FileId id;  // kFolder: the folder's identity
 };
 
-// Each call returns 0, an errno value or one of the errors above.
-class FileSystem {
+// An open folder. Paths below it are names joined by '/'; no link below it
+// is followed (one in the way is kIsLink), and every folder below it that a
+// call reached stays open, so that later calls reach the same folders
+// whatever is renamed meanwhile. Each call returns 0, an errno value or a
+// platform::FileError.
+class Folder {
  public:
-  virtual ~FileSystem() = default;
+  virtual ~Folder() = default;
 
-  // Descriptions, at the paths they were given by (links followed there).
-
-  // Puts the entries of the folder `path` in `*entries`, in no order,
-  // without "." and "..".
-  virtual int listFolder(const std::string& path,
-                         std::vector<FolderEntry>* entries) = 0;
-
-  // Writes the whole regular file `path` to `*into` and puts its identity
-  // in `*id`. Opens it without waiting: a pipe or device is kIsSpecial.
-  virtual int readFile(const std::string& path, ByteSink* into, FileId* id) = 0;
-
-  // The output folder. The paths below take names joined by '/' from it,
-  // and no link below it is followed: one in the way is kIsLink.
-
-  // Makes the folder `path` and its parents where they are missing, and
-  // opens it for the calls below.
-  virtual int openFolder(const std::string& path) = 0;
+  // Puts the entries of the folder `path` ("" for this one) in `*entries`,
+  // in no order, without "." and "..".
+  virtual int list(const std::string& path,
+                   std::vector<FolderEntry>* entries) = 0;
 
   // Takes an exclusive lock on the file `name`, made if need be, waiting
   // while another process holds it; the lock holds until the process ends.
@@ -67,7 +61,7 @@ class FileSystem {
 
   // Writes the regular file `path` to `*into`, unless it holds more than
   // `most` bytes (kTooLarge).
-  virtual int read(const std::string& path, size_t most, ByteSink* into) = 0;
+  virtual int read(const std::string& path, uint64_t most, ByteSink* into) = 0;
 
   // Makes the folder `path`, whose parent is there, unless it is there.
   virtual int makeFolder(const std::string& path) = 0;
@@ -76,13 +70,37 @@ class FileSystem {
   // After an error the file may be there, part written.
   virtual int create(const std::string& path, std::string_view bytes) = 0;
 
-  // Moves `from` to `to` in one step: an atomic replace of a file at `to`
-  // where `replace` allows it, else EEXIST where anything is at `to`.
+  // Moves `from` to `to`, in one folder, in one step: an atomic replace of a
+  // file at `to` where `replace` allows it, else EEXIST where anything is at
+  // `to`.
   virtual int rename(const std::string& from, const std::string& to,
                      bool replace) = 0;
 
   // Removes the file `path`; ENOENT where there is none.
   virtual int remove(const std::string& path) = 0;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // Descriptions, at the paths they were given by, links followed.
+
+  // Puts the entries of the folder `path` in `*entries`, in no order,
+  // without "." and "..", and its own identity in `*id`.
+  virtual int listFolder(const std::string& path, FileId* id,
+                         std::vector<FolderEntry>* entries) = 0;
+
+  // Writes the whole regular file `path` to `*into` and puts its identity
+  // in `*id`, unless it holds more than `most` bytes (kTooLarge). Opens it
+  // without waiting: a pipe or device is kIsSpecial.
+  virtual int readFile(const std::string& path, uint64_t most, ByteSink* into,
+                       FileId* id) = 0;
+
+  // Opens the folder `path`, links followed there, making it and its
+  // parents first where they are missing.
+  virtual int openFolder(const std::string& path,
+                         std::unique_ptr<Folder>* folder) = 0;
 };
 
 // Returns the machine's file system.

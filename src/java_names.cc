@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "diagnostics.h"
 #include "java_letters.h"
 
 namespace beangen {
@@ -121,6 +122,11 @@ bool takeCharacter(std::string_view* text, uint32_t* c) {
   return true;
 }
 
+bool isInvisible(uint32_t c) {
+  if (c < 0x80) return c < 0x20 || c == 0x7F;
+  return inRanges(c, kInvisible);
+}
+
 // Checks a dotted name part by part; the last part may be `*` where
 // `star_last`.
 NameFault checkDotted(std::string_view name, bool star_last) {
@@ -158,7 +164,14 @@ NameFault checkFieldName(std::string_view name) {
 }
 
 NameFault checkPackageName(std::string_view name) {
-  return checkDotted(name, false);
+  NameFault fault = checkDotted(name, false);
+  if (fault != NameFault::kNone) return fault;
+  for (size_t start = 0; start <= name.size();) {
+    size_t dot = std::min(name.find('.', start), name.size());
+    if (dot - start > kLongestFileName) return NameFault::kTooLong;
+    start = dot + 1;
+  }
+  return NameFault::kNone;
 }
 
 NameFault checkImportName(std::string_view name) {
@@ -178,6 +191,8 @@ std::string_view describeNameFault(NameFault fault) {
       return "a device name on Windows";
     case NameFault::kNotAscii:
       return "not an ASCII Java name (a class name names a file)";
+    case NameFault::kTooLong:
+      return "too long: a part of at most 255 bytes names a folder";
   }
   return "";
 }
@@ -187,13 +202,13 @@ std::string settingsFault(std::string_view package_name,
   if (!package_name.empty()) {
     if (NameFault fault = checkPackageName(package_name);
         fault != NameFault::kNone) {
-      return "package '" + std::string(package_name) + "' is " +
+      return "package '" + quoted(package_name) + "' is " +
              std::string(describeNameFault(fault));
     }
   }
   for (const std::string& name : imports) {
     if (NameFault fault = checkImportName(name); fault != NameFault::kNone) {
-      return "import '" + name + "' is " +
+      return "import '" + quoted(name) + "' is " +
              std::string(describeNameFault(fault));
     }
   }

@@ -4,6 +4,7 @@
 #ifndef BEANGEN_JAVA_NAMES_H_
 #define BEANGEN_JAVA_NAMES_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,6 +17,27 @@ namespace beangen {
 // UTF-8: a cut sequence, an overlong form, a surrogate, or past U+10FFFF.
 bool takeCharacter(std::string_view* text, uint32_t* c);
 
+// The longest file name of the usual file systems, in bytes.
+constexpr size_t kLongestFileName = 255;
+
+// beangen-build writes a class's file NAME through a temporary file beside
+// it, .NAME.beangen-tmp.
+constexpr std::string_view kTemporaryPrefix = ".";
+constexpr std::string_view kTemporarySuffix = ".beangen-tmp";
+constexpr std::string_view kJavaExtension = ".java";
+
+// The longest class name, in bytes, whose file and temporary file both fit
+// a file name.
+constexpr size_t kLongestClassName =
+    kLongestFileName - kTemporaryPrefix.size() - kJavaExtension.size() -
+    kTemporarySuffix.size();
+
+// Returns whether `c` cannot be seen as it is: a control or format
+// character, a separator of lines, paragraphs or spaces (but the ASCII
+// space), a default-ignorable code point, or the blank Braille pattern.
+// Such a character can hide in a name, or turn the text's direction.
+bool isInvisible(uint32_t c);
+
 // What is wrong with a name, if anything.
 enum class NameFault {
   kNone,
@@ -23,6 +45,7 @@ enum class NameFault {
   kKeyword,        // a Java keyword, literal or restricted name
   kDeviceName,     // a device name that Windows reserves: CON, NUL, COM1, ...
   kNotAscii,       // a Java identifier, but not an ASCII one
+  kTooLong,        // a package part longer than a folder's name may be
 };
 
 // Checks a class name, which becomes a file name: an ASCII Java identifier
@@ -38,8 +61,8 @@ NameFault checkClassName(std::string_view name);
 // no name.
 NameFault checkFieldName(std::string_view name);
 
-// Checks a package name: class names joined by dots (each part becomes a
-// folder).
+// Checks a package name: class names joined by dots, each of at most
+// kLongestFileName bytes (each part becomes a folder).
 NameFault checkPackageName(std::string_view name);
 
 // Checks an import: identifiers joined by dots, the last of which may be

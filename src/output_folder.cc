@@ -9,9 +9,6 @@
 namespace beangen {
 namespace {
 
-constexpr std::string_view kRecordHeading =
-    "# beangen-build: the classes it wrote in this folder\n";
-
 // Returns the temporary file of `path`: .NAME.beangen-tmp beside it.
 std::string temporaryOf(std::string_view path) {
   size_t slash = path.rfind('/');
@@ -20,154 +17,247 @@ std::string temporaryOf(std::string_view path) {
          std::string(path.substr(name)) + std::string(kTemporarySuffix);
 }
 
-// Returns the record's text for `paths`.
-std::string recordText(const std::vector<std::string>& paths) {
-  std::string text(kRecordHeading);
-  for (const std::string& path : paths) text += path + "\n";
-  return text;
+// Returns the folder of `path` below the output folder, "" for the folder
+// itself, and its name in `*name`.
+std::string parentOf(std::string_view path, std::string_view* name) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string_view::npos) {
+    *name = path;
+    return std::string();
+  }
+  *name = path.substr(slash + 1);
+  return std::string(path.substr(0, slash));
 }
+
+// Takes a file's bytes, as a sink: their digest, and whether they are
+// `expected`.
+class Surveyor : public ByteSink {
+ public:
+  explicit Surveyor(const std::string* expected) : expected_(expected) {}
+
+  IoResult write(const char* data, size_t size) override {
+    hash_.write(data, size);
+    if (same_) {
+      same_ = expected_ != nullptr && expected_->size() - at_ >= size &&
+              expected_->compare(at_, size, data, size) == 0;
+      at_ += size;
+    }
+    return IoResult{size, 0};
+  }
+
+  bool same() const { return same_ && at_ == expected_->size(); }
+  Digest digest() { return hash_.finish(); }
+
+ private:
+  const std::string* expected_;
+  Sha256 hash_;
+  size_t at_ = 0;
+  bool same_ = true;
+};
 
 }  // namespace
 
-bool isGeneratedPath(std::string_view path) {
-  constexpr std::string_view kExtension = ".java";
-  if (path.size() <= kExtension.size() ||
-      path.substr(path.size() - kExtension.size()) != kExtension) {
-    return false;
-  }
-  path.remove_suffix(kExtension.size());
-  for (;;) {
-    size_t slash = path.find('/');
-    if (checkClassName(path.substr(0, slash)) != NameFault::kNone) {
-      return false;
-    }
-    if (slash == std::string_view::npos) return true;
-    path.remove_prefix(slash + 1);
-  }
-}
+OutputFolder::OutputFolder(FileSystem& files, std::string path,
+                           std::string state_path)
+    : files_(files),
+      path_(std::move(path)),
+      state_path_(std::move(state_path)) {}
 
 FolderFault OutputFolder::open() {
-  if (int error = files_.openFolder(path_)) {
-    return FolderFault{FolderFault::Action::kOpen, "", error};
+  if (int error = files_.openFolder(path_, &classes_)) {
+    return FolderFault{FolderFault::Action::kOpen, path_, error};
   }
-  if (int error = files_.lock(std::string(kLockName))) {
-    return FolderFault{FolderFault::Action::kLock, std::string(kLockName),
-                       error};
+  state_ = classes_.get();
+  if (!state_path_.empty()) {
+    if (int error = files_.openFolder(state_path_, &own_state_)) {
+      return FolderFault{FolderFault::Action::kOpenState, state_path_, error};
+    }
+    state_ = own_state_.get();
+  }
+  if (int error = state_->lock(std::string(kLockName))) {
+    return FolderFault{FolderFault::Action::kLock, statePath(kLockName), error};
   }
   return FolderFault();
 }
 
-int OutputFolder::readRecord(std::vector<std::string>* paths) {
-  paths->clear();
-  BufferSink text;
-  int error = files_.read(std::string(kRecordName), kLongestRecord, &text);
-  if (error == ENOENT) return 0;
-  if (error != 0) return error;
-  record_text_ = std::string(text.bytes());
-  std::string_view rest = text.bytes();
-  while (!rest.empty()) {
-    size_t end = rest.find('\n');
-    std::string_view line = rest.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (isGeneratedPath(line)) paths->emplace_back(line);
-    if (end == std::string_view::npos) break;
-    rest.remove_prefix(end + 1);
+int OutputFolder::readRecord(Record* record, std::string* path) {
+  RecordReader reader;
+  *path = statePath(kRecordName);
+  int error = state_->read(std::string(kRecordName), kLongestRecord, &reader);
+  record_there_ = error == 0;
+  if (error == ENOENT && own_state_ != nullptr) {
+    // An earlier version kept its record in the output folder.
+    RecordReader earlier;
+    error = classes_->read(std::string(kRecordName), kLongestRecord, &earlier);
+    if (error == 0) {
+      earlier_record_ = true;
+      Digest unused;
+      read_ = earlier.finish(&unused);
+    } else if (error != ENOENT) {
+      *path = fullPath(kRecordName);
+    }
+  } else if (error == 0) {
+    read_ = reader.finish(&record_digest_);
   }
-  return 0;
+  if (error == ENOENT) error = 0;
+  *record = read_;
+  return error;
 }
 
-FolderClass OutputFolder::survey(const std::string& path,
-                                 std::string_view bytes) {
-  FolderClass found{path, Found::kMissing, 0};
-  BufferSink held;
-  int error = files_.read(path, bytes.size(), &held);
-  if (error == 0) {
-    found.found = held.bytes() == bytes ? Found::kSame : Found::kOther;
-  } else if (error == kTooLarge) {
-    found.found = Found::kOther;
-  } else if (error != ENOENT) {
-    found.found = Found::kBlocked;
-    found.error = error;
+const OutputFolder::Listing& OutputFolder::listing(const std::string& path) {
+  auto known = listings_.find(path);
+  if (known != listings_.end()) return known->second;
+  Listing& listed = listings_[path];
+  std::vector<FolderEntry> entries;
+  listed.error = classes_->list(path, &entries);
+  for (FolderEntry& entry : entries) {
+    listed.folded.insert(foldedPath(entry.name));
+    listed.names.push_back(std::move(entry.name));
   }
-  return found;
+  return listed;
+}
+
+Held OutputFolder::look(const std::string& path, const std::string* expected) {
+  Held held;
+  std::string_view name;
+  const Listing& listed = listing(parentOf(path, &name));
+  // What the folder's listing lacks is not there, found without a call; a
+  // listing in any case, where the file system may ignore it.
+  if (listed.error == ENOENT ||
+      (listed.error == 0 &&
+       listed.folded.count(foldedPath(std::string(name))) == 0)) {
+    return held;
+  }
+  Surveyor bytes(expected);
+  int error = classes_->read(path, UINT64_MAX, &bytes);
+  if (error == 0) {
+    held.found = bytes.same() ? Found::kSame : Found::kOther;
+    held.digest = bytes.digest();
+  } else if (error != ENOENT) {
+    held.found = Found::kBlocked;
+    held.error = error;
+  }
+  return held;
+}
+
+void OutputFolder::survey(std::vector<BuildClass>* classes,
+                          std::vector<StaleClass>* stale) {
+  for (BuildClass& one : *classes) {
+    if (one.made.made) one.held = look(one.made.path, &one.made.text);
+  }
+  for (StaleClass& one : *stale) one.held = look(one.path, nullptr);
 }
 
 Applied OutputFolder::apply(const Plan& plan,
-                            const std::vector<FolderClass>& classes,
-                            const std::vector<std::string_view>& bytes) {
+                            const std::vector<BuildClass>& classes,
+                            const std::vector<StaleClass>& stale) {
   using Action = FolderFault::Action;
   Applied applied;
-  auto fault = [&](Action action, const std::string& path, int error) {
-    applied.faults.push_back(FolderFault{action, path, error});
-  };
-  const std::string record(kRecordName);
-  if (int error = writeRecord(plan.before)) {
-    fault(Action::kRecord, record, error);
+  // Left by a stopped run, and in the way of the record's next write.
+  state_->remove(temporaryOf(kRecordName));
+  if (FolderFault fault = writeRecord(plan.before);
+      fault.action != Action::kNone) {
+    applied.faults.push_back(fault);
     return applied;
   }
-  // What a stopped run may have left: never anyone else's files.
-  files_.remove(temporaryOf(record));
-  for (const std::string& path : plan.before) {
-    files_.remove(temporaryOf(path));
-  }
+  sweep();
 
-  std::vector<std::string> after = plan.after;
-  auto forget = [&](const std::string& path) {
-    after.erase(std::remove(after.begin(), after.end(), path), after.end());
+  // Where a step fails, the record keeps what it listed before, or drops a
+  // file that is gone.
+  Record after = plan.after;
+  std::set<std::string> dropped;
+  auto fault = [&](Action action, const std::string& path, int error) {
+    applied.faults.push_back(FolderFault{action, fullPath(path), error});
   };
-  for (const std::string& path : plan.removals) {
-    int error = files_.remove(path);
+  for (const StaleClass& one : stale) {
+    if (one.step != StaleClass::Step::kRemove) continue;
+    int error = classes_->remove(one.path);
     if (error == 0) {
-      applied.removed.push_back(path);
+      applied.removed.push_back(one.path);
     } else if (error != ENOENT) {
       // Listed until it is gone, so that a later run removes it.
-      fault(Action::kRemove, path, error);
-      after.push_back(path);
+      fault(Action::kRemove, one.path, error);
+      after.add(*plan.before.find(one.path));
     }
   }
-  for (size_t i = 0; i < classes.size(); ++i) {
-    Step step = plan.steps[i];
-    if (step != Step::kCreate && step != Step::kReplace) continue;
-    const std::string& path = classes[i].path;
-    int error = write(path, bytes[i], step == Step::kReplace);
-    if (error == 0) {
+  for (const BuildClass& one : classes) {
+    if (one.step != Step::kCreate && one.step != Step::kReplace) continue;
+    const std::string& path = one.made.path;
+    FolderFault failed =
+        write(*classes_, path, one.made.text, one.step == Step::kReplace);
+    if (failed.action == Action::kNone) {
       applied.written.push_back(path);
       continue;
     }
-    fault(error == EEXIST ? Action::kForeign : Action::kWrite, path, error);
-    if (step == Step::kReplace) {
+    applied.faults.push_back(failed);
+    if (one.step == Step::kReplace) {
       // The older class would be compiled as if it were this one.
-      int removed = files_.remove(path);
+      int removed = classes_->remove(path);
       if (removed != 0 && removed != ENOENT) {
         fault(Action::kRemove, path, removed);
+        after.add(*plan.before.find(path));
         continue;
       }
     }
-    forget(path);
+    dropped.insert(path);
   }
-  if (int error = writeRecord(after)) fault(Action::kRecord, record, error);
+  if (!dropped.empty()) {
+    Record kept;
+    for (const RecordEntry& entry : after.entries()) {
+      if (dropped.count(entry.path) == 0) kept.add(entry);
+    }
+    after = std::move(kept);
+  }
+  after.sort();
+  if (FolderFault fault = writeRecord(after); fault.action != Action::kNone) {
+    applied.faults.push_back(fault);
+  } else if (earlier_record_) {
+    // What an earlier version kept in the output folder goes, now that the
+    // state folder holds the record: the folder holds nothing but classes.
+    for (std::string_view name : {kRecordName, kLockName}) {
+      classes_->remove(std::string(name));
+    }
+    classes_->remove(temporaryOf(kRecordName));
+    earlier_record_ = false;
+  }
   return applied;
 }
 
-std::string OutputFolder::fullPath(const std::string& path) const {
+std::string OutputFolder::fullPath(std::string_view path) const {
   if (path.empty()) return path_;
-  if (!path_.empty() && path_.back() == '/') return path_ + path;
-  return path_ + "/" + path;
+  if (!path_.empty() && path_.back() == '/') return path_ + std::string(path);
+  return path_ + "/" + std::string(path);
 }
 
-int OutputFolder::write(const std::string& path, std::string_view bytes,
-                        bool replace) {
-  if (int error = makeFoldersOf(path)) return error;
-  std::string temporary = temporaryOf(path);
-  int error = files_.create(temporary, bytes);
-  if (error == EEXIST) {
-    // Left by a run stopped before its sweep: never anyone else's.
-    files_.remove(temporary);
-    error = files_.create(temporary, bytes);
+std::string OutputFolder::statePath(std::string_view name) const {
+  if (state_path_.empty()) return fullPath(name);
+  if (state_path_.back() == '/') return state_path_ + std::string(name);
+  return state_path_ + "/" + std::string(name);
+}
+
+FolderFault OutputFolder::write(Folder& folder, const std::string& path,
+                                std::string_view bytes, bool replace) {
+  using Action = FolderFault::Action;
+  bool in_state = &folder != classes_.get();
+  auto shown = [&](const std::string& name) {
+    return in_state ? statePath(name) : fullPath(name);
+  };
+  if (!in_state) {
+    if (int error = makeFoldersOf(path)) {
+      return FolderFault{Action::kWrite, shown(path), error};
+    }
   }
-  if (error == 0) error = files_.rename(temporary, path, replace);
-  if (error != 0) files_.remove(temporary);
-  return error;
+  std::string temporary = temporaryOf(path);
+  int error = folder.create(temporary, bytes);
+  if (error == EEXIST) {
+    // Not one a stopped run of this folder left: the sweep took those.
+    return FolderFault{Action::kTemporary, shown(temporary), error};
+  }
+  if (error == 0) error = folder.rename(temporary, path, replace);
+  if (error == 0) return FolderFault();
+  folder.remove(temporary);
+  return FolderFault{error == EEXIST ? Action::kForeign : Action::kWrite,
+                     shown(path), error};
 }
 
 int OutputFolder::makeFoldersOf(const std::string& path) {
@@ -175,18 +265,48 @@ int OutputFolder::makeFoldersOf(const std::string& path) {
        slash = path.find('/', slash + 1)) {
     std::string folder = path.substr(0, slash);
     if (made_.count(folder) != 0) continue;
-    if (int error = files_.makeFolder(folder)) return error;
+    if (int error = classes_->makeFolder(folder)) return error;
     made_.insert(folder);
   }
   return 0;
 }
 
-int OutputFolder::writeRecord(const std::vector<std::string>& paths) {
-  std::string text = recordText(paths);
-  if (text == record_text_) return 0;
-  if (int error = write(std::string(kRecordName), text, true)) return error;
-  record_text_ = std::move(text);
-  return 0;
+FolderFault OutputFolder::writeRecord(const Record& record) {
+  std::string text = record.text();
+  Digest digest = digestOf(text);
+  if (record_there_ && digest == record_digest_) return FolderFault();
+  FolderFault fault = write(*state_, std::string(kRecordName), text, true);
+  if (fault.action != FolderFault::Action::kNone) {
+    fault.action = FolderFault::Action::kRecord;
+    return fault;
+  }
+  record_there_ = true;
+  record_digest_ = digest;
+  return FolderFault();
+}
+
+void OutputFolder::sweep() {
+  // Never anyone else's: each is the temporary file of one of the record's.
+  std::set<std::string> folders;
+  for (const RecordEntry& entry : read_.entries()) {
+    std::string_view name;
+    folders.insert(parentOf(entry.path, &name));
+  }
+  for (const std::string& folder : folders) {
+    for (const std::string& name : listing(folder).names) {
+      if (name.size() <= kTemporaryPrefix.size() + kTemporarySuffix.size() ||
+          name.compare(0, kTemporaryPrefix.size(), kTemporaryPrefix) != 0 ||
+          name.compare(name.size() - kTemporarySuffix.size(),
+                       kTemporarySuffix.size(), kTemporarySuffix) != 0) {
+        continue;
+      }
+      std::string of = name.substr(
+          kTemporaryPrefix.size(),
+          name.size() - kTemporaryPrefix.size() - kTemporarySuffix.size());
+      std::string path = folder.empty() ? of : folder + "/" + of;
+      if (read_.find(path) != nullptr) classes_->remove(temporaryOf(path));
+    }
+  }
 }
 
 }  // namespace beangen

@@ -1,59 +1,41 @@
 // beangen-build's output folder, reached through a FileSystem: the .java
-// files it wrote there, its record of them, and the lock that lets one run
-// at a time change them. A file is written by an atomic replace: written
-// whole to a temporary file beside it, which then takes its place.
+// files it wrote there, and in its state folder (the output folder itself,
+// unless one is given) its record of them and the lock that lets one run at
+// a time change them. A file is written by an atomic replace: written whole
+// to a temporary file beside it, which then takes its place.
 #ifndef BEANGEN_OUTPUT_FOLDER_H_
 #define BEANGEN_OUTPUT_FOLDER_H_
 
-#include <cstddef>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "build_plan.h"
+#include "build_record.h"
 #include "file_system.h"
 
 namespace beangen {
-
-// The folder's own files: its record and its lock.
-constexpr std::string_view kRecordName = ".beangen-build.list";
-constexpr std::string_view kLockName = ".beangen-build.lock";
-
-// The temporary file of NAME is .NAME.beangen-tmp beside it.
-constexpr std::string_view kTemporaryPrefix = ".";
-constexpr std::string_view kTemporarySuffix = ".beangen-tmp";
-
-// The longest class name, in bytes, whose file and temporary file both fit
-// the longest file name of the usual file systems, 255 bytes.
-constexpr size_t kLongestClassName = 255 - kTemporaryPrefix.size() -
-                                     std::string_view(".java").size() -
-                                     kTemporarySuffix.size();
-
-// A record larger than this is no record of beangen-build's: a million
-// classes with paths of 200 bytes.
-constexpr size_t kLongestRecord = size_t{200} << 20;
-
-// Returns whether `path` is a path that beangen-build writes below its
-// output folder: Java names joined by '/', the last with ".java" after it.
-// Nothing else in a record is ever touched.
-bool isGeneratedPath(std::string_view path);
 
 // What went wrong in the folder, and where.
 struct FolderFault {
   enum class Action : uint8_t {
     kNone,
-    kOpen,     // making or opening the folder
-    kLock,     // taking its lock
-    kRecord,   // writing the record
-    kRemove,   // removing a class
-    kWrite,    // writing a class
-    kForeign,  // writing a class where another's file appeared
+    kOpen,       // making or opening the output folder
+    kOpenState,  // making or opening the state folder
+    kLock,       // taking the lock
+    kRecord,     // writing the record
+    kRemove,     // removing a class
+    kWrite,      // writing a class
+    kForeign,    // writing a class where another's file appeared
+    kTemporary,  // writing through a temporary file where another file is
   };
 
   Action action = Action::kNone;
-  std::string path;  // below the folder; empty for the folder itself
+  std::string path;  // as the diagnostic names it
   int error = 0;
 };
 
@@ -66,50 +48,82 @@ struct Applied {
 
 class OutputFolder {
  public:
-  // The folder at `path`, which need not exist yet, through `files`.
-  OutputFolder(FileSystem& files, std::string path)
-      : files_(files), path_(std::move(path)) {}
+  // The folder at `path`, which need not exist yet, through `files`; its
+  // record and lock in `state_path`, or in the folder where that is empty.
+  OutputFolder(FileSystem& files, std::string path, std::string state_path);
 
-  // Makes and opens the folder and takes its lock, waiting while another
+  // Makes and opens the folders and takes the lock, waiting while another
   // run holds it. Returns the fault, of Action::kNone where there was none.
   FolderFault open();
 
-  // Puts the record's paths in `*paths`, none where there is no record.
-  // Returns 0, or the error of a record that cannot be read, is not a
-  // regular file or is larger than kLongestRecord.
-  int readRecord(std::vector<std::string>* paths);
+  // Reads the record into `*record`, an empty one where there is none; with
+  // a state folder of its own and no record there, takes the one an
+  // earlier version left in the output folder. Returns 0, or the error of a
+  // record that cannot be read, is not a regular file or is larger than
+  // kLongestRecord; then `*path` names it.
+  int readRecord(Record* record, std::string* path);
 
-  // Returns what the folder holds at `path`, where a class of `bytes` goes.
-  FolderClass survey(const std::string& path, std::string_view bytes);
+  // Puts in each made class of `*classes` and each of `*stale` what the
+  // folder holds at its path.
+  void survey(std::vector<BuildClass>* classes, std::vector<StaleClass>* stale);
 
-  // Carries out `plan` for `classes` (whose bytes are in `bytes`, in the same
-  // order): the record first lists plan.before; then the temporary files of
-  // a stopped run go, the stale classes go, the classes are written, and the
-  // record lists what is there. A failed step leaves the folder's file as it
-  // was, or none where an older class could be taken for this one, and the
-  // record lists every file of its own that is there.
-  Applied apply(const Plan& plan, const std::vector<FolderClass>& classes,
-                const std::vector<std::string_view>& bytes);
+  // Carries out `plan` for `classes` and `stale`: the record first lists
+  // plan.before; then the temporary files of a stopped run go, the stale
+  // classes go, the classes are written, and the record lists what is
+  // there. A failed step leaves the folder's file as it was, or none where
+  // an older class could be taken for this one, and the record lists every
+  // file of its own that is there.
+  Applied apply(const Plan& plan, const std::vector<BuildClass>& classes,
+                const std::vector<StaleClass>& stale);
 
-  // Returns the full path of `path`, below the folder.
-  std::string fullPath(const std::string& path) const;
+  // Returns the full path of `path`, below the output folder.
+  std::string fullPath(std::string_view path) const;
+  // Returns the full path of the file `name` of the state folder.
+  std::string statePath(std::string_view name) const;
 
  private:
-  // Writes `bytes` to `path` through its temporary file, replacing a file
-  // there only where `replace` allows. Returns 0 or an error; then no
-  // temporary file is left.
-  int write(const std::string& path, std::string_view bytes, bool replace);
+  // A folder's entries, or why it cannot be listed.
+  struct Listing {
+    int error = 0;
+    std::vector<std::string> names;
+    std::set<std::string> folded;  // the names, folded
+  };
+
+  // Returns the listing of the folder `path` below the output folder.
+  const Listing& listing(const std::string& path);
+
+  // Returns what the output folder holds at `path`; kSame where `expected`
+  // gives its bytes and they are there.
+  Held look(const std::string& path, const std::string* expected);
+
+  // Writes `bytes` to `path` in `folder` through its temporary file,
+  // replacing a file there only where `replace` allows. Returns the fault,
+  // of Action::kNone where there was none; then no temporary file is left.
+  FolderFault write(Folder& folder, const std::string& path,
+                    std::string_view bytes, bool replace);
 
   // Makes the folders of `path` below the output folder.
   int makeFoldersOf(const std::string& path);
 
-  // Writes the record as listing `paths`, unless it does already.
-  int writeRecord(const std::vector<std::string>& paths);
+  // Writes `record` unless the record holds it already.
+  FolderFault writeRecord(const Record& record);
+
+  // Removes the temporary files that a stopped run may have left of the
+  // classes of the record as it was read.
+  void sweep();
 
   FileSystem& files_;
   std::string path_;
-  std::set<std::string> made_;  // folders known to be there
-  std::string record_text_;     // what the record holds now
+  std::string state_path_;  // empty: the output folder
+  std::unique_ptr<Folder> classes_;
+  std::unique_ptr<Folder> own_state_;
+  Folder* state_ = nullptr;  // own_state_, or classes_
+  std::map<std::string, Listing> listings_;
+  std::set<std::string> made_;   // folders known to be there
+  Record read_;                  // the record as read
+  Digest record_digest_{};       // of the record's text as read
+  bool record_there_ = false;    // a record was read from the state folder
+  bool earlier_record_ = false;  // one of an earlier version's, to remove
 };
 
 }  // namespace beangen

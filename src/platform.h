@@ -80,14 +80,18 @@ void discard(char* data, size_t size);
 const char* errorText(int error);
 
 // Files and folders, for beangen-build. Paths are UTF-8 and may use '/' on
-// every platform; each call returns 0, an errno value or one of the errors
-// below. (The calls take C strings, so that beangen, which links this file
-// too, links no string code of the C++ library.)
+// every platform; each call returns 0, an errno value or a FileError. (The
+// calls take C strings, so that beangen, which links this file too, links no
+// string code of the C++ library.)
 
-// Errors beyond errno values. A folder where a file should be is EISDIR.
-constexpr int kIsLink = -1;     // a symbolic link (on Windows, any reparse
-                                // point), which is never followed
-constexpr int kIsSpecial = -2;  // a pipe, device or socket, never opened
+// The errors beyond errno values: the one list of them. A folder where a file
+// should be is EISDIR.
+enum FileError : int {
+  kIsLink = -1,     // a symbolic link (on Windows, any reparse point), which
+                    // is never followed in the output folder
+  kIsSpecial = -2,  // a pipe, device or socket, never opened
+  kTooLarge = -3,   // a file larger than its reader takes
+};
 
 // What the system tells of an open file: its size, and what tells it apart
 // from every other file whatever path reaches it.
@@ -98,8 +102,13 @@ struct FileInfo {
 };
 
 // Readies the process to write files: a write past the file size limit
-// (ulimit -f) then fails with EFBIG instead of killing the process.
+// (ulimit -f) then fails with EFBIG instead of killing the process, and a
+// standard stream that is closed is opened on the null device, so that no
+// file the process opens takes its place (and its output).
 void prepareToWriteFiles();
+
+// Returns whether `fd` is a terminal.
+bool isTerminal(int fd);
 
 // Opens the regular file `path` for reading, as bytes, links followed; a
 // pipe or device is kIsSpecial, found without waiting on it. Describes it in
@@ -141,23 +150,44 @@ int renameIn(int folder, const char* from, const char* to, bool replace);
 int removeIn(int folder, const char* name);
 
 // Opens the file `name` in `folder`, made if need be, and takes an
-// exclusive lock on it, waiting for another process's. The lock holds until
-// the process ends.
+// exclusive lock on it, waiting for another process's. Where the folder or
+// the file cannot be written (a read-only mount, another user's lock file),
+// an existing lock file is opened for reading, which locks as well. The lock
+// holds until the process ends.
 int lockIn(int folder, const char* name);
 
-// Receives names one at a time: a folder's entries, the program's
-// arguments.
+// Receives the program's arguments one at a time.
 class NameReceiver {
  public:
   virtual ~NameReceiver() = default;
-  // Takes `name`; `folder` tells whether it names a folder (a symbolic link
-  // to a folder does not).
-  virtual void take(std::string_view name, bool folder) = 0;
+  virtual void take(std::string_view name) = 0;
 };
 
-// Gives `entries` the entries of the folder `path`, in no order, without
-// "." and "..".
-int listFolder(const char* path, NameReceiver& entries);
+// An entry of a folder, as a listing gives it.
+struct EntryInfo {
+  enum class Kind : uint8_t {
+    kFile,    // a regular file
+    kFolder,  // a folder
+    kOther,   // anything else: a pipe, device or socket, a dangling link, or
+              // a link where links are not followed
+  };
+  Kind kind = Kind::kOther;
+  FileInfo file;  // kFolder: its identity
+};
+
+// Receives the entries of a folder one at a time.
+class EntryReceiver {
+ public:
+  virtual ~EntryReceiver() = default;
+  virtual void take(std::string_view name, const EntryInfo& entry) = 0;
+};
+
+// Gives `entries` the entries of the folder `path`, links followed, in no
+// order, without "." and ".."; describes the folder itself in `*folder`.
+int listFolder(const char* path, FileInfo* folder, EntryReceiver& entries);
+
+// Gives `entries` the entries of the open `folder`, no link followed.
+int listFolderIn(int folder, EntryReceiver& entries);
 
 // Gives `into` the program's arguments after its name, as UTF-8.
 void arguments(int argc, char** argv, NameReceiver& into);

@@ -155,7 +155,17 @@ void discard(char* data, size_t size) {
 
 const char* errorText(int error) { return std::strerror(error); }
 
-void prepareToWriteFiles() { signal(SIGXFSZ, SIG_IGN); }
+void prepareToWriteFiles() {
+  signal(SIGXFSZ, SIG_IGN);
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    // open() takes the lowest free descriptor: this one.
+    int null = open("/dev/null", O_RDWR | O_NOCTTY);
+    if (null >= 0 && null != fd) close(null);
+  }
+}
+
+bool isTerminal(int fd) { return isatty(fd) == 1; }
 
 namespace {
 
@@ -293,14 +303,18 @@ int removeIn(int folder, const char* name) {
 
 int lockIn(int folder, const char* name) {
   int fd;
-  if (int error = openRetrying(
-          folder, name, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY,
-          &fd)) {
-    return error == ELOOP ? kIsLink : error;
+  int error = openRetrying(
+      folder, name, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, &fd);
+  if (error == EROFS || error == EACCES || error == EPERM) {
+    // flock() needs no write access: an existing lock file read will do.
+    int written = error;
+    error = openRetrying(folder, name,
+                         O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, &fd);
+    if (error == ENOENT) error = written;
   }
+  if (error != 0) return error == ELOOP ? kIsLink : error;
   struct stat status;
-  int error =
-      fstat(fd, &status) != 0 ? errno : regularFileError(status.st_mode);
+  error = fstat(fd, &status) != 0 ? errno : regularFileError(status.st_mode);
   while (error == 0 && flock(fd, LOCK_EX) != 0) {
     if (errno != EINTR) error = errno;
   }
@@ -308,28 +322,73 @@ int lockIn(int folder, const char* name) {
   return error;  // the descriptor stays open, and with it the lock
 }
 
-int listFolder(const char* path, NameReceiver& entries) {
-  DIR* folder = opendir(path);
-  if (folder == nullptr) return errno;
+namespace {
+
+// Gives `entries` the entries of the open folder stream `folder`, each
+// described by fstatat() with `flags`, and closes the stream.
+int listOpen(DIR* folder, int flags, EntryReceiver& entries) {
+  int error = 0;
   for (;;) {
     errno = 0;
     struct dirent* entry = readdir(folder);
-    if (entry == nullptr) break;
+    if (entry == nullptr) {
+      error = errno;
+      break;
+    }
     const char* name = entry->d_name;
     if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+    EntryInfo info;
     struct stat status;
-    bool is_folder =
-        fstatat(dirfd(folder), name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISDIR(status.st_mode);
-    entries.take(name, is_folder);
+    if (fstatat(dirfd(folder), name, &status, flags) == 0) {
+      if (S_ISREG(status.st_mode)) {
+        info.kind = EntryInfo::Kind::kFile;
+      } else if (S_ISDIR(status.st_mode)) {
+        info.kind = EntryInfo::Kind::kFolder;
+      }
+      info.file.size = static_cast<uint64_t>(status.st_size);
+      info.file.device = static_cast<uint64_t>(status.st_dev);
+      info.file.index = static_cast<uint64_t>(status.st_ino);
+    }
+    entries.take(name, info);
   }
-  int error = errno;
   closedir(folder);
   return error;
 }
 
+}  // namespace
+
+int listFolder(const char* path, FileInfo* about, EntryReceiver& entries) {
+  DIR* folder = opendir(path);
+  if (folder == nullptr) return errno;
+  struct stat status;
+  if (fstat(dirfd(folder), &status) != 0) {
+    int error = errno;
+    closedir(folder);
+    return error;
+  }
+  about->size = static_cast<uint64_t>(status.st_size);
+  about->device = static_cast<uint64_t>(status.st_dev);
+  about->index = static_cast<uint64_t>(status.st_ino);
+  return listOpen(folder, 0, entries);
+}
+
+int listFolderIn(int folder, EntryReceiver& entries) {
+  // A stream of its own, from the start, for each listing.
+  int fd;
+  if (int error = openRetrying(folder, ".", O_RDONLY | O_DIRECTORY, &fd)) {
+    return error;
+  }
+  DIR* stream = fdopendir(fd);
+  if (stream == nullptr) {
+    int error = errno;
+    close(fd);
+    return error;
+  }
+  return listOpen(stream, AT_SYMLINK_NOFOLLOW, entries);
+}
+
 void arguments(int argc, char** argv, NameReceiver& into) {
-  for (int i = 1; i < argc; ++i) into.take(argv[i], false);
+  for (int i = 1; i < argc; ++i) into.take(argv[i]);
 }
 
 }  // namespace platform

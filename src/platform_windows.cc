@@ -62,7 +62,16 @@ LargeBlock growLarge(LargeBlock block, size_t size, size_t) {
 // Memory from malloc stays with the process until it is freed.
 void discard(char*, size_t) {}
 
-void prepareToWriteFiles() {}
+void prepareToWriteFiles() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (_get_osfhandle(fd) != -1) continue;
+    // _open() takes the lowest free descriptor: this one.
+    int null = _open("NUL", _O_RDWR | _O_BINARY);
+    if (null >= 0 && null != fd) _close(null);
+  }
+}
+
+bool isTerminal(int fd) { return _isatty(fd) != 0; }
 
 namespace {
 
@@ -129,10 +138,16 @@ int makeFolder(const std::wstring& name) {
 
 // The folders open for the calls inside them: a folder is its index here,
 // its path kept. Windows has no calls relative to an open folder, so each
-// name is checked for a reparse point where it is used.
+// name is checked for a reparse point where it is used; and each folder is
+// held open without sharing its deletion, so that it cannot be moved or
+// removed, nor another put at its path, while it is open.
 std::vector<std::wstring>& openFolders() {
   static std::vector<std::wstring> folders;
   return folders;
+}
+std::vector<HANDLE>& folderHandles() {
+  static std::vector<HANDLE> handles;
+  return handles;
 }
 
 // Returns the path of `name` in `folder`; empty for a folder that is not
@@ -199,11 +214,18 @@ int openRegular(const std::wstring& path, bool follow, int* fd,
   return 0;
 }
 
-// Returns `folder` as the index of a new open folder.
-int keepFolder(std::wstring folder) {
+// Opens the folder `path` and puts the index of the new open folder in
+// `*folder`.
+int keepFolder(std::wstring path, int* folder) {
+  HANDLE held = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (held == INVALID_HANDLE_VALUE) return lastError();
   std::vector<std::wstring>& folders = openFolders();
-  folders.push_back(std::move(folder));
-  return static_cast<int>(folders.size() - 1);
+  folders.push_back(std::move(path));
+  folderHandles().push_back(held);
+  *folder = static_cast<int>(folders.size() - 1);
+  return 0;
 }
 
 }  // namespace
@@ -233,8 +255,7 @@ int openFolder(const char* path, int* folder) {
   DWORD attributes = GetFileAttributesW(name.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return lastError();
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return ENOTDIR;
-  *folder = keepFolder(name);
-  return 0;
+  return keepFolder(name, folder);
 }
 
 int openFolderIn(int folder, const char* name, bool make, int* opened) {
@@ -248,14 +269,15 @@ int openFolderIn(int folder, const char* name, bool make, int* opened) {
   if (attributes == INVALID_FILE_ATTRIBUTES) return lastError();
   if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return kIsLink;
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return ENOTDIR;
-  *opened = keepFolder(path);
-  return 0;
+  return keepFolder(path, opened);
 }
 
 void closeFolder(int folder) {
   std::vector<std::wstring>& folders = openFolders();
-  if (folder >= 0 && static_cast<size_t>(folder) < folders.size()) {
+  if (folder >= 0 && static_cast<size_t>(folder) < folders.size() &&
+      !folders[folder].empty()) {
     folders[folder].clear();
+    CloseHandle(folderHandles()[folder]);
   }
 }
 
@@ -299,11 +321,21 @@ int removeIn(int folder, const char* name) {
 int lockIn(int folder, const char* name) {
   std::wstring path = pathIn(folder, name);
   if (path.empty()) return ENOENT;
-  HANDLE file = CreateFileW(
-      path.c_str(), GENERIC_READ | GENERIC_WRITE,
-      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return lastError();
+  const DWORD kShare = FILE_SHARE_READ | FILE_SHARE_WRITE;
+  const DWORD kFlags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT;
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, kShare,
+                            nullptr, OPEN_ALWAYS, kFlags, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    int written = lastError();
+    if (written != EACCES) return written;
+    // LockFileEx() needs no write access: an existing lock file read will do.
+    file = CreateFileW(path.c_str(), GENERIC_READ, kShare, nullptr,
+                       OPEN_EXISTING, kFlags, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+      int error = lastError();
+      return error == ENOENT ? written : error;
+    }
+  }
   BY_HANDLE_FILE_INFORMATION about;
   int error = regularFileError(file, &about);
   if (error == 0) {
@@ -317,21 +349,79 @@ int lockIn(int folder, const char* name) {
   return error;  // the handle stays open, and with it the lock
 }
 
-int listFolder(const char* path, NameReceiver& entries) {
+namespace {
+
+// Describes the file at `path`, reparse points followed, in `*entry`;
+// leaves it kOther where it cannot be opened (a dangling link).
+void describeFollowed(const std::wstring& path, EntryInfo* entry) {
+  HANDLE file = CreateFileW(
+      path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  BY_HANDLE_FILE_INFORMATION about;
+  if (GetFileInformationByHandle(file, &about)) {
+    bool folder = (about.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (folder) {
+      entry->kind = EntryInfo::Kind::kFolder;
+    } else if (GetFileType(file) == FILE_TYPE_DISK) {
+      entry->kind = EntryInfo::Kind::kFile;
+    }
+    entry->file.size =
+        (uint64_t{about.nFileSizeHigh} << 32) | about.nFileSizeLow;
+    entry->file.device = about.dwVolumeSerialNumber;
+    entry->file.index =
+        (uint64_t{about.nFileIndexHigh} << 32) | about.nFileIndexLow;
+  }
+  CloseHandle(file);
+}
+
+// Gives `entries` the entries of the folder `path`, reparse points followed
+// where `follow` asks.
+int listPath(const std::wstring& path, bool follow, EntryReceiver& entries) {
   WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW((wide(path) + L"/*").c_str(), &found);
+  HANDLE search = FindFirstFileW((path + L"\\*").c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return lastError();
   do {
     std::string name = narrow(found.cFileName);
     if (name == "." || name == "..") continue;
-    bool is_folder =
-        (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
-        (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
-    entries.take(name, is_folder);
+    EntryInfo entry;
+    DWORD attributes = found.dwFileAttributes;
+    if (follow) {
+      describeFollowed(path + L"\\" + found.cFileName, &entry);
+    } else if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+      entry.kind = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0
+                       ? EntryInfo::Kind::kFolder
+                       : EntryInfo::Kind::kFile;
+    }
+    entries.take(name, entry);
   } while (FindNextFileW(search, &found));
   int error = GetLastError() == ERROR_NO_MORE_FILES ? 0 : lastError();
   FindClose(search);
   return error;
+}
+
+}  // namespace
+
+int listFolder(const char* path, FileInfo* about, EntryReceiver& entries) {
+  std::wstring name = wide(path);
+  if (name.empty()) return ENOENT;
+  EntryInfo self;
+  describeFollowed(name, &self);
+  if (self.kind != EntryInfo::Kind::kFolder) {
+    DWORD attributes = GetFileAttributesW(name.c_str());
+    return attributes == INVALID_FILE_ATTRIBUTES ? lastError() : ENOTDIR;
+  }
+  *about = self.file;
+  return listPath(name, true, entries);
+}
+
+int listFolderIn(int folder, EntryReceiver& entries) {
+  std::vector<std::wstring>& folders = openFolders();
+  if (folder < 0 || static_cast<size_t>(folder) >= folders.size() ||
+      folders[folder].empty()) {
+    return EBADF;
+  }
+  return listPath(folders[folder], false, entries);
 }
 
 void arguments(int argc, char** argv, NameReceiver& into) {
@@ -349,10 +439,10 @@ void arguments(int argc, char** argv, NameReceiver& into) {
   wchar_t** wide_arguments =
       split != nullptr ? split(GetCommandLineW(), &count) : nullptr;
   if (wide_arguments == nullptr) {
-    for (int i = 1; i < argc; ++i) into.take(argv[i], false);
+    for (int i = 1; i < argc; ++i) into.take(argv[i]);
     return;
   }
-  for (int i = 1; i < count; ++i) into.take(narrow(wide_arguments[i]), false);
+  for (int i = 1; i < count; ++i) into.take(narrow(wide_arguments[i]));
   LocalFree(wide_arguments);
 }
 

@@ -4,6 +4,10 @@
  * JDK's Character class. The characters that Java ignores in an identifier
  * (format and control characters, such as the ones that reverse the text's
  * direction) are left out: beangen-build refuses a name that holds them.
+ * Then the characters that cannot be seen, which beangen-build never prints
+ * as they are: controls, format characters, separators of lines,
+ * paragraphs and spaces, Unicode's default-ignorable code points, and the
+ * blank Braille pattern.
  *
  *   java tests/JavaLetters.java > src/java_letters.h
  */
@@ -38,11 +42,36 @@ public class JavaLetters {
         return Character.isIdentifierIgnorable(c);
     }
 
+    // The default-ignorable code points that are no format character:
+    // Unicode's Other_Default_Ignorable_Code_Point and Variation_Selector.
+    static final int[][] OTHER_IGNORABLES = {
+        {0x034F, 0x034F}, {0x115F, 0x1160}, {0x17B4, 0x17B5}, {0x180B, 0x180D},
+        {0x180F, 0x180F}, {0x2065, 0x2065}, {0x3164, 0x3164}, {0xFE00, 0xFE0F},
+        {0xFFA0, 0xFFA0}, {0xFFF0, 0xFFF8}, {0xE0000, 0xE0FFF},
+    };
+
+    static boolean invisible(int c) {
+        switch (Character.getType(c)) {
+            case Character.CONTROL:
+            case Character.FORMAT:
+            case Character.LINE_SEPARATOR:
+            case Character.PARAGRAPH_SEPARATOR:
+            case Character.SPACE_SEPARATOR:
+                return true;
+            default:
+                break;
+        }
+        for (int[] range : OTHER_IGNORABLES) {
+            if (c >= range[0] && c <= range[1]) return true;
+        }
+        return c == 0x2800;  // BRAILLE PATTERN BLANK
+    }
+
     public static void main(String[] arguments) {
         int feature = Runtime.version().feature();
         System.out.println("// The letters and digits of Java identifiers beyond ASCII, as Java "
                 + feature);
-        System.out.println("// defines them.");
+        System.out.println("// defines them, and the characters beyond ASCII that cannot be seen.");
         System.out.println("// Made by tests/JavaLetters.java: do not edit.");
         System.out.println("#ifndef BEANGEN_JAVA_LETTERS_H_");
         System.out.println("#define BEANGEN_JAVA_LETTERS_H_");
@@ -67,6 +96,11 @@ public class JavaLetters {
                 "Code points that may continue an identifier but not start one.",
                 c -> Character.isJavaIdentifierPart(c) && !ignorable(c)
                         && !Character.isJavaIdentifierStart(c));
+        System.out.println();
+        ranges("kInvisible",
+                "Code points that cannot be seen: controls, format characters, separators,\n"
+                + "// default-ignorables and the blank Braille pattern.",
+                JavaLetters::invisible);
         System.out.println("// clang-format on");
         System.out.println();
         System.out.println("}  // namespace beangen");

@@ -10,137 +10,271 @@
 namespace beangen {
 namespace {
 
+// A class, or a file in the folder, by the text of its bytes: "new" is the
+// class made now, "old" what beangen-build wrote before, "edit" a change of
+// someone else's.
+struct ClassCase {
+  std::string path;
+  Found found;
+  std::string held;  // kOther: the bytes there
+};
+
+// A line of the record: a path and the bytes written there, or "*" for an
+// earlier version's line, which takes any.
+struct Line {
+  std::string path;
+  std::string wrote;
+};
+
 struct PlanCase {
   std::string name;
-  std::vector<FolderClass> classes;
-  std::vector<std::string> recorded;
+  std::vector<ClassCase> classes;
+  std::vector<Line> record;
+  std::vector<ClassCase> stale;  // the record's others, as surveyed
   bool removeStale;
   std::vector<Step> steps;
-  std::vector<std::string> removals;
-  std::vector<std::string> before;
-  std::vector<std::string> after;
+  std::vector<StaleClass::Step> staleSteps;
+  std::vector<Line> before;
+  std::vector<Line> after;
 };
+
+using S = StaleClass::Step;
 
 const PlanCase kPlanCases[] = {
     {"EmptyFolder",
-     {{"A.java", Found::kMissing}, {"B.java", Found::kMissing}},
+     {{"A.java", Found::kMissing, ""}, {"B.java", Found::kMissing, ""}},
+     {},
      {},
      true,
      {Step::kCreate, Step::kCreate},
      {},
-     {"A.java", "B.java"},
-     {"A.java", "B.java"}},
+     {{"A.java", "new"}, {"B.java", "new"}},
+     {{"A.java", "new"}, {"B.java", "new"}}},
     {"NothingChanged",
-     {{"A.java", Found::kSame}},
-     {"A.java"},
+     {{"A.java", Found::kSame, ""}},
+     {{"A.java", "new"}},
+     {},
      true,
      {Step::kKeep},
      {},
-     {"A.java"},
-     {"A.java"}},
-    {"ItsOwnClassChanged",
-     {{"A.java", Found::kOther}},
-     {"A.java"},
+     {{"A.java", "new"}},
+     {{"A.java", "new"}}},
+    {"ItsOwnClassChangedByTheDescription",
+     // Before the write the record takes either bytes there.
+     {{"A.java", Found::kOther, "old"}},
+     {{"A.java", "old"}},
+     {},
      true,
      {Step::kReplace},
      {},
-     {"A.java"},
-     {"A.java"}},
+     {{"A.java", "old"}, {"A.java", "new"}},
+     {{"A.java", "new"}}},
+    {"ItsOwnClassEditedByHandIsRefused",
+     {{"A.java", Found::kOther, "edit"}},
+     {{"A.java", "old"}},
+     {},
+     true,
+     {Step::kRefuseChanged},
+     {},
+     {{"A.java", "old"}},
+     {{"A.java", "old"}}},
+    {"AnEarlierVersionsClassIsReplacedWhateverItHolds",
+     {{"A.java", Found::kOther, "edit"}},
+     {{"A.java", "*"}},
+     {},
+     true,
+     {Step::kReplace},
+     {},
+     {{"A.java", "*"}},
+     {{"A.java", "new"}}},
     {"ItsOwnClassDeletedByHand",
-     {{"A.java", Found::kMissing}},
-     {"A.java"},
+     {{"A.java", Found::kMissing, ""}},
+     {{"A.java", "old"}},
+     {},
      true,
      {Step::kCreate},
      {},
-     {"A.java"},
-     {"A.java"}},
+     {{"A.java", "old"}, {"A.java", "new"}},
+     {{"A.java", "new"}}},
     {"AnothersFileIsRefused",
-     {{"A.java", Found::kOther}, {"B.java", Found::kMissing}},
+     {{"A.java", Found::kOther, "edit"}, {"B.java", Found::kMissing, ""}},
+     {},
      {},
      true,
-     {Step::kRefuse, Step::kCreate},
+     {Step::kRefuseOther, Step::kCreate},
      {},
-     {"B.java"},
-     {"B.java"}},
+     {{"B.java", "new"}},
+     {{"B.java", "new"}}},
     {"AnothersFileWithTheClassesBytesIsTakenIn",
-     {{"A.java", Found::kSame}},
+     {{"A.java", Found::kSame, ""}},
+     {},
      {},
      true,
      {Step::kAdopt},
      {},
-     {"A.java"},
-     {"A.java"}},
+     {{"A.java", "new"}},
+     {{"A.java", "new"}}},
     {"StaleClassRemoved",
-     {{"A.java", Found::kSame}},
-     {"A.java", "Old.java"},
+     {{"A.java", Found::kSame, ""}},
+     {{"A.java", "new"}, {"Old.java", "old"}},
+     {{"Old.java", Found::kOther, "old"}},
      true,
      {Step::kKeep},
-     {"Old.java"},
-     {"A.java", "Old.java"},
-     {"A.java"}},
+     {S::kRemove},
+     {{"A.java", "new"}, {"Old.java", "old"}},
+     {{"A.java", "new"}}},
+    {"StaleClassEditedByHandStays",
+     {},
+     {{"Old.java", "old"}},
+     {{"Old.java", Found::kOther, "edit"}},
+     true,
+     {},
+     {S::kRefuseChanged},
+     {{"Old.java", "old"}},
+     {{"Old.java", "old"}}},
+    {"StaleClassGoneIsDropped",
+     {},
+     {{"Old.java", "old"}},
+     {{"Old.java", Found::kMissing, ""}},
+     true,
+     {},
+     {S::kGone},
+     {{"Old.java", "old"}},
+     {}},
     {"StaleClassKeptWhileADescriptionFails",
-     {{"A.java", Found::kSame}},
-     {"A.java", "Old.java"},
+     {{"A.java", Found::kSame, ""}},
+     {{"A.java", "new"}, {"Old.java", "old"}},
+     {{"Old.java", Found::kOther, "old"}},
      false,
      {Step::kKeep},
-     {},
-     {"A.java", "Old.java"},
-     {"A.java", "Old.java"}},
+     {S::kKeep},
+     {{"A.java", "new"}, {"Old.java", "old"}},
+     {{"A.java", "new"}, {"Old.java", "old"}}},
     {"LinkAtItsOwnClassStaysListed",
-     {{"A.java", Found::kBlocked, kIsLink}},
-     {"A.java"},
-     true,
-     {Step::kRefuse},
+     {{"A.java", Found::kBlocked, ""}},
+     {{"A.java", "old"}},
      {},
-     {"A.java"},
-     {"A.java"}},
+     true,
+     {Step::kRefuseBlocked},
+     {},
+     {{"A.java", "old"}},
+     {{"A.java", "old"}}},
     {"LinkAtANewClass",
-     {{"A.java", Found::kBlocked, kIsLink}},
+     {{"A.java", Found::kBlocked, ""}},
+     {},
      {},
      true,
-     {Step::kRefuse},
+     {Step::kRefuseBlocked},
      {},
      {},
      {}},
     {"RenamedInCaseOnly",
      // On a case-insensitive file system the old class is the file found;
      // it goes first, and the new one goes in as new.
-     {{"org/PERSON.java", Found::kOther}},
-     {"org/Person.java"},
+     {{"org/PERSON.java", Found::kOther, "old"}},
+     {{"org/Person.java", "old"}},
+     {{"org/Person.java", Found::kOther, "old"}},
      true,
      {Step::kCreate},
-     {"org/Person.java"},
-     {"org/Person.java", "org/PERSON.java"},
-     {"org/PERSON.java"}},
+     {S::kRemove},
+     {{"org/PERSON.java", "new"}, {"org/Person.java", "old"}},
+     {{"org/PERSON.java", "new"}}},
     {"RenamedInCaseOnlyWhileADescriptionFails",
-     {{"org/PERSON.java", Found::kOther}},
-     {"org/Person.java"},
+     {{"org/PERSON.java", Found::kOther, "old"}},
+     {{"org/Person.java", "old"}},
+     {{"org/Person.java", Found::kOther, "old"}},
      false,
-     {Step::kRefuse},
-     {},
-     {"org/Person.java"},
-     {"org/Person.java"}},
+     {Step::kRefuseOther},
+     {S::kKeep},
+     {{"org/Person.java", "old"}},
+     {{"org/Person.java", "old"}}},
+    {"RenamedInCaseOnlyAfterAnEdit",
+     {{"org/PERSON.java", Found::kOther, "edit"}},
+     {{"org/Person.java", "old"}},
+     {{"org/Person.java", Found::kOther, "edit"}},
+     true,
+     {Step::kRefuseOther},
+     {S::kRefuseChanged},
+     {{"org/Person.java", "old"}},
+     {{"org/Person.java", "old"}}},
     {"StaleTwinsInCaseBothGo",
      {},
-     {"A.java", "a.java"},
+     {{"A.java", "old"}, {"a.java", "old"}},
+     {{"A.java", Found::kOther, "old"}, {"a.java", Found::kOther, "old"}},
      true,
      {},
-     {"A.java", "a.java"},
-     {"A.java", "a.java"},
+     {S::kRemove, S::kRemove},
+     {{"A.java", "old"}, {"a.java", "old"}},
      {}},
 };
 
 void PrintTo(const PlanCase& c, std::ostream* os) { *os << c.name; }
 
+// Returns `record` as lines of a path and what was written there.
+std::vector<Line> linesOf(const Record& record) {
+  std::vector<Line> lines;
+  for (const RecordEntry& entry : record.entries()) {
+    if (entry.digests.empty()) lines.push_back(Line{entry.path, "*"});
+    for (const Digest& digest : entry.digests) {
+      std::string wrote = "?";
+      for (const char* text : {"new", "old", "edit"}) {
+        if (digest == digestOf(text)) wrote = text;
+      }
+      lines.push_back(Line{entry.path, wrote});
+    }
+  }
+  return lines;
+}
+
+bool operator==(const Line& a, const Line& b) {
+  return a.path == b.path && a.wrote == b.wrote;
+}
+
+void PrintTo(const Line& line, std::ostream* os) {
+  *os << line.path << "=" << line.wrote;
+}
+
 class PlanTest : public testing::TestWithParam<PlanCase> {};
 
 TEST_P(PlanTest, PlansTheFolderAgainstItsRecord) {
   const PlanCase& c = GetParam();
-  Plan plan = planFolder(c.classes, c.recorded, c.removeStale);
-  EXPECT_EQ(plan.steps, c.steps);
-  EXPECT_EQ(plan.removals, c.removals);
-  EXPECT_EQ(plan.before, c.before);
-  EXPECT_EQ(plan.after, c.after);
+  Record record;
+  for (const Line& line : c.record) {
+    if (line.wrote == "*") {
+      record.add(RecordEntry{line.path, {}});
+    } else {
+      record.add(line.path, digestOf(line.wrote));
+    }
+  }
+  record.sort();
+  std::vector<BuildClass> classes(c.classes.size());
+  for (size_t i = 0; i < classes.size(); ++i) {
+    classes[i].made.made = true;
+    classes[i].made.path = c.classes[i].path;
+    classes[i].made.text = "new";
+    classes[i].held.found = c.classes[i].found;
+    classes[i].held.digest = digestOf(c.classes[i].held);
+  }
+  // A description that made no class takes no step.
+  classes.emplace_back();
+  std::vector<StaleClass> stale = staleClasses(classes, record);
+  ASSERT_EQ(stale.size(), c.stale.size());
+  for (size_t i = 0; i < stale.size(); ++i) {
+    ASSERT_EQ(stale[i].path, c.stale[i].path);
+    stale[i].held.found = c.stale[i].found;
+    stale[i].held.digest = digestOf(c.stale[i].held);
+  }
+  Plan plan = planFolder(&classes, &stale, record, c.removeStale);
+  std::vector<Step> steps;
+  for (const BuildClass& one : classes) steps.push_back(one.step);
+  std::vector<Step> expected = c.steps;
+  expected.push_back(Step::kNone);
+  EXPECT_EQ(steps, expected);
+  std::vector<StaleClass::Step> stale_steps;
+  for (const StaleClass& one : stale) stale_steps.push_back(one.step);
+  EXPECT_EQ(stale_steps, c.staleSteps);
+  EXPECT_EQ(linesOf(plan.before), c.before);
+  EXPECT_EQ(linesOf(plan.after), c.after);
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, PlanTest, testing::ValuesIn(kPlanCases),

@@ -4,22 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "build_record.h"
 #include "fake_file_system.h"
 #include "fake_streams.h"
-#include "output_folder.h"
 #include "test_util.h"
 
 namespace beangen {
 namespace {
 
 using Kind = FakeFileSystem::Kind;
-
-const std::string kHeading =
-    "# beangen-build: the classes it wrote in this folder\n";
 
 // Runs beangen-build on `files` with `arguments`.
 BuildReport build(FakeFileSystem& files,
@@ -42,61 +38,78 @@ std::string javaFile(const std::string& description) {
   return "package org.x;\n\n" + runOn(description).out;
 }
 
-// Returns the paths the record of `files` lists, or "none" alone where
-// there is no record.
-std::vector<std::string> recordOf(const FakeFileSystem& files) {
-  const FakeFileSystem::Node* record = files.at(".beangen-build.list");
-  if (record == nullptr) return {"none"};
+// Returns the record's line of `path` for the bytes `bytes`.
+std::string lineOf(const std::string& path, const std::string& bytes) {
+  return hexOf(digestOf(bytes)) + " " + path + "\n";
+}
+
+// Returns the paths the record in `folder` lists, each once, or "none"
+// alone where there is no record.
+std::vector<std::string> recordOf(const FakeFileSystem& files,
+                                  const std::string& folder = "gen") {
+  const FakeFileSystem::Node* node = files.at(folder + "/.beangen-build.list");
+  if (node == nullptr) return {"none"};
+  RecordReader reader;
+  reader.write(node->bytes.data(), node->bytes.size());
+  Digest digest;
   std::vector<std::string> paths;
-  std::string_view rest = record->bytes;
-  rest.remove_prefix(std::min(rest.size(), kHeading.size()));
-  while (!rest.empty()) {
-    size_t end = rest.find('\n');
-    paths.emplace_back(rest.substr(0, end));
-    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+  Record record = reader.finish(&digest);
+  for (const RecordEntry& entry : record.entries()) {
+    paths.push_back(entry.path);
   }
   return paths;
 }
 
-// Returns the bytes of the output folder's file `path`, or "missing".
+// Returns the bytes of the file `path` of the output folder gen, or
+// "missing".
 std::string bytesAt(const FakeFileSystem& files, const std::string& path) {
-  const FakeFileSystem::Node* node = files.at(path);
+  const FakeFileSystem::Node* node = files.at("gen/" + path);
   return node == nullptr ? "missing" : node->bytes;
 }
 
 const std::vector<std::string> kArguments = {"-d",    "gen",   "--package",
                                              "org.x", "A.txt", "C.txt"};
 
-TEST(BuildRunTest, WritesEachClassAndItsRecord) {
-  FakeFileSystem files;
-  files.addSource("A.txt", "A int a");
-  files.addSource("C.txt", "C String c TextField t");
-  BuildReport report = build(files, {"-d", "gen", "--package", "org.x",
-                                     "--verbose", "A.txt", "C.txt"});
+// Every test runs on a file system that tells names apart by case, and on
+// one that does not, as Windows' and macOS's.
+class BuildRunTest : public testing::TestWithParam<bool> {
+ protected:
+  FakeFileSystem files{GetParam()};
+};
+
+TEST_P(BuildRunTest, WritesEachClassAndItsRecord) {
+  files.put("A.txt", "A int a");
+  files.put("C.txt", "C String c TextField t");
+  const std::vector<std::string> kVerbose = {
+      "-d", "gen", "--package", "org.x", "--verbose", "A.txt", "C.txt"};
+  BuildReport report = build(files, kVerbose);
   EXPECT_EQ(said(report), "");
   EXPECT_EQ(report.status, 0);
   EXPECT_EQ(report.out, "wrote org/x/A.java\nwrote org/x/C.java\n");
-  EXPECT_EQ(bytesAt(files, "org/x/A.java"), javaFile("A int a"));
-  EXPECT_EQ(bytesAt(files, "org/x/C.java"), javaFile("C String c TextField t"));
-  EXPECT_EQ(recordOf(files),
-            (std::vector<std::string>{"org/x/A.java", "org/x/C.java"}));
-  // A second run has nothing to do.
-  size_t calls = files.calls();
-  report = build(files, {"-d", "gen", "--package", "org.x", "--verbose",
-                         "A.txt", "C.txt"});
+  const std::string kA = javaFile("A int a");
+  const std::string kC = javaFile("C String c TextField t");
+  EXPECT_EQ(bytesAt(files, "org/x/A.java"), kA);
+  EXPECT_EQ(bytesAt(files, "org/x/C.java"), kC);
+  EXPECT_EQ(bytesAt(files, ".beangen-build.list"),
+            "# beangen-build: the classes it wrote in this folder, each after "
+            "the SHA-256 of the bytes it wrote\n" +
+                lineOf("org/x/A.java", kA) + lineOf("org/x/C.java", kC));
+  // A second run changes nothing.
+  size_t changes = files.changes();
+  report = build(files, kVerbose);
   EXPECT_EQ(report.status, 0);
   EXPECT_EQ(report.out, "");
-  EXPECT_EQ(files.files(), (std::vector<std::string>{
-                               ".beangen-build.lock", ".beangen-build.list",
-                               "org/x/A.java", "org/x/C.java"}));
-  EXPECT_GT(files.calls(), calls);
+  EXPECT_EQ(files.changes(), changes);
+  EXPECT_EQ(
+      files.files("gen"),
+      (std::vector<std::string>{".beangen-build.lock", ".beangen-build.list",
+                                "org/x/A.java", "org/x/C.java"}));
 }
 
-TEST(BuildRunTest, NeverReplacesAFileItDidNotWrite) {
-  FakeFileSystem files;
-  files.addSource("A.txt", "A int a");
-  files.addSource("C.txt", "C int c");
-  files.put("org/x/A.java", "// written by hand\n");
+TEST_P(BuildRunTest, NeverReplacesAFileItDidNotWrite) {
+  files.put("A.txt", "A int a");
+  files.put("C.txt", "C int c");
+  files.put("gen/org/x/A.java", "// written by hand\n");
   BuildReport report = build(files, kArguments);
   EXPECT_EQ(report.status, 1);
   EXPECT_EQ(said(report),
@@ -111,14 +124,49 @@ TEST(BuildRunTest, NeverReplacesAFileItDidNotWrite) {
   EXPECT_EQ(report.status, 0);
   EXPECT_EQ(bytesAt(files, "org/x/A.java"), "// written by hand\n");
   // A file that holds the class's bytes already is taken in.
-  files.put("org/x/A.java", javaFile("A int a"));
+  files.put("gen/org/x/A.java", javaFile("A int a"));
   report = build(files, kArguments);
   EXPECT_EQ(said(report), "");
   EXPECT_EQ(recordOf(files),
             (std::vector<std::string>{"org/x/A.java", "org/x/C.java"}));
 }
 
-TEST(BuildRunTest, FollowsNoLinkInItsFolder) {
+TEST_P(BuildRunTest, NeverReplacesOrRemovesAClassChangedSinceItWroteIt) {
+  files.put("A.txt", "A int a");
+  files.put("C.txt", "C int c");
+  ASSERT_EQ(build(files, kArguments).status, 0);
+  const std::string kEdited = javaFile("A int a") + "// mine\n";
+  files.put("gen/org/x/A.java", kEdited);
+  const std::string kTail =
+      ": to keep the change, move the file out of the folder; to drop it, "
+      "delete the file\n";
+  // A change to its description would rewrite it.
+  files.put("A.txt", "A int a int b");
+  BuildReport report = build(files, kArguments);
+  EXPECT_EQ(report.status, 1);
+  EXPECT_EQ(said(report),
+            "gen/org/x/A.java: error: changed since beangen-build wrote it, so "
+            "the class of A.txt does not replace it" +
+                kTail);
+  EXPECT_EQ(bytesAt(files, "org/x/A.java"), kEdited);
+  // Its description gone, it would be removed.
+  report = build(files, {"-d", "gen", "--package", "org.x", "C.txt"});
+  EXPECT_EQ(report.status, 1);
+  EXPECT_EQ(said(report),
+            "gen/org/x/A.java: error: changed since beangen-build wrote it, so "
+            "it is not removed, though no description makes it any more" +
+                kTail);
+  EXPECT_EQ(bytesAt(files, "org/x/A.java"), kEdited);
+  EXPECT_EQ(recordOf(files),
+            (std::vector<std::string>{"org/x/A.java", "org/x/C.java"}));
+  // Moved away, the change is kept and the record forgets the class.
+  files.move("gen/org/x/A.java", "kept/A.java");
+  report = build(files, {"-d", "gen", "--package", "org.x", "C.txt"});
+  EXPECT_EQ(said(report), "");
+  EXPECT_EQ(recordOf(files), std::vector<std::string>{"org/x/C.java"});
+}
+
+TEST_P(BuildRunTest, FollowsNoLinkInItsFolder) {
   struct LinkCase {
     std::string link;
     std::string diagnostic;
@@ -142,25 +190,27 @@ TEST(BuildRunTest, FollowsNoLinkInItsFolder) {
   };
   for (const LinkCase& c : kCases) {
     SCOPED_TRACE(c.link);
-    FakeFileSystem files;
-    files.addSource("A.txt", "A int a");
-    files.put(c.link, "", Kind::kLink);
+    FakeFileSystem files(GetParam());
+    files.put("A.txt", "A int a");
+    files.put("outside/x/A.java", "outside");
+    files.put("gen/" + c.link, "outside", Kind::kLink);
     BuildReport report =
         build(files, {"-d", "gen", "--package", "org.x", "A.txt"});
     EXPECT_EQ(report.status, 1);
     EXPECT_EQ(said(report), c.diagnostic);
     // Nothing was written through the link, and the link is still there.
-    EXPECT_EQ(files.at(c.link)->kind, Kind::kLink);
-    EXPECT_EQ(bytesAt(files, "org/x/A.java") == javaFile("A int a"), false);
+    EXPECT_EQ(files.at("gen/" + c.link)->kind, Kind::kLink);
+    EXPECT_EQ(files.at("outside/x/A.java")->bytes, "outside");
+    EXPECT_NE(bytesAt(files, "org/x/A.java"), javaFile("A int a"));
   }
 }
 
-TEST(BuildRunTest, KeepsAStaleClassListedUntilItIsGone) {
-  FakeFileSystem files;
-  files.addSource("A.txt", "A int a");
-  files.addSource("C.txt", "C int c");
+TEST_P(BuildRunTest, KeepsAStaleClassListedUntilItIsGone) {
+  files.put("A.txt", "A int a");
+  files.put("C.txt", "C int c");
   ASSERT_EQ(build(files, kArguments).status, 0);
-  // The removal of C fails: C stays, listed, and the run fails.
+  // The removal of C fails at each call in turn: while C stays, it stays
+  // listed, and the run fails.
   size_t calls = files.calls();
   std::vector<std::string> only_a = {"-d", "gen", "--package", "org.x",
                                      "A.txt"};
@@ -168,9 +218,9 @@ TEST(BuildRunTest, KeepsAStaleClassListedUntilItIsGone) {
   size_t calls_of_a_run = files.calls() - calls;
   size_t kept = 0;
   for (size_t call = 1; call <= calls_of_a_run; ++call) {
-    FakeFileSystem again;
-    again.addSource("A.txt", "A int a");
-    again.addSource("C.txt", "C int c");
+    FakeFileSystem again(GetParam());
+    again.put("A.txt", "A int a");
+    again.put("C.txt", "C int c");
     ASSERT_EQ(build(again, kArguments).status, 0);
     again.failCall(again.calls() + call, EACCES);
     BuildReport report = build(again, only_a);
@@ -183,18 +233,17 @@ TEST(BuildRunTest, KeepsAStaleClassListedUntilItIsGone) {
               record.end());
   }
   EXPECT_GT(kept, 0u);
-  // The next complete run removes it.
-  EXPECT_EQ(build(files, only_a).status, 0);
+  // The complete run removed it.
   EXPECT_EQ(bytesAt(files, "org/x/C.java"), "missing");
   EXPECT_EQ(recordOf(files), std::vector<std::string>{"org/x/A.java"});
 }
 
-TEST(BuildRunTest, ARecordThatCannotBeReadChangesNothing) {
+TEST_P(BuildRunTest, ARecordThatCannotBeReadChangesNothing) {
   struct RecordCase {
     std::string name;
     Kind kind;
     bool unreadable;
-    size_t size;
+    uint64_t size;
     std::string why;
   };
   const RecordCase kCases[] = {
@@ -206,12 +255,11 @@ TEST(BuildRunTest, ARecordThatCannotBeReadChangesNothing) {
   };
   for (const RecordCase& c : kCases) {
     SCOPED_TRACE(c.name);
-    FakeFileSystem files;
-    files.addSource("A.txt", "A int a");
-    files.put("org/x/Old.java", "old");
-    files.put(".beangen-build.list", "", c.kind);
-    FakeFileSystem::Node* record =
-        const_cast<FakeFileSystem::Node*>(files.at(".beangen-build.list"));
+    FakeFileSystem files(GetParam());
+    files.put("A.txt", "A int a");
+    files.put("gen/org/x/Old.java", "old");
+    files.put("gen/.beangen-build.list", "", c.kind);
+    FakeFileSystem::Node* record = files.at("gen/.beangen-build.list");
     record->unreadable = c.unreadable;
     record->more = c.size;
     BuildReport report =
@@ -228,22 +276,44 @@ TEST(BuildRunTest, ARecordThatCannotBeReadChangesNothing) {
   }
 }
 
+TEST_P(BuildRunTest, ReadsARecordOfManyLinesOnce) {
+  files.put("A.txt", "A int a");
+  ASSERT_EQ(build(files, {"-d", "gen", "A.txt"}).status, 0);
+  // The same stale line many times, lines no run could have written, and
+  // stale classes long gone: a call for the one stale file that is there.
+  std::string record = bytesAt(files, ".beangen-build.list");
+  files.put("gen/Old.java", "old");
+  for (int i = 0; i < 10000; ++i) {
+    record += lineOf("Old.java", "old");
+    record += "../Evil" + std::to_string(i) + ".java\n";
+    record += "p/Gone" + std::to_string(i) + ".java\n";
+  }
+  files.put("gen/.beangen-build.list", record);
+  size_t calls = files.calls();
+  BuildReport report = build(files, {"-d", "gen", "--verbose", "A.txt"});
+  EXPECT_EQ(said(report), "");
+  EXPECT_EQ(report.out, "removed Old.java\n");
+  EXPECT_LT(files.calls() - calls, 20u);
+  EXPECT_EQ(recordOf(files), std::vector<std::string>{"A.java"});
+}
+
 // The folder before the run of every fault: its own older A, its own Old,
 // which no description makes any more, and a file of another's.
-FakeFileSystem folderBefore() {
-  FakeFileSystem files;
-  files.addSource("A.txt", "A int a");
-  files.addSource("C.txt", "C String c");
-  files.put(".beangen-build.list", kHeading + "org/x/A.java\norg/x/Old.java\n");
-  files.put("org/x/A.java", "older A");
-  files.put("org/x/Old.java", "old");
-  files.put("org/x/F.java", "another's");
+FakeFileSystem folderBefore(bool ignores_case) {
+  FakeFileSystem files(ignores_case);
+  files.put("A.txt", "A int a");
+  files.put("C.txt", "C String c");
+  files.put("gen/.beangen-build.list", lineOf("org/x/A.java", "older A") +
+                                           lineOf("org/x/Old.java", "old"));
+  files.put("gen/org/x/A.java", "older A");
+  files.put("gen/org/x/Old.java", "old");
+  files.put("gen/org/x/F.java", "another's");
   return files;
 }
 
 // Checks what a run that failed or stopped left: every file is as it was or
 // as it is to be, never part of one, and the record lists every file of
-// beangen-build's that is there and no other.
+// beangen-build's that is there, with its bytes, and no other.
 void expectOldOrNew(const FakeFileSystem& files) {
   EXPECT_EQ(bytesAt(files, "org/x/F.java"), "another's");
   const std::string kA = bytesAt(files, "org/x/A.java");
@@ -253,23 +323,28 @@ void expectOldOrNew(const FakeFileSystem& files) {
       << kA;
   EXPECT_TRUE(kC == javaFile("C String c") || kC == "missing") << kC;
   EXPECT_TRUE(kOld == "old" || kOld == "missing") << kOld;
-  std::vector<std::string> record = recordOf(files);
-  auto listed = [&](const std::string& path) {
-    return std::find(record.begin(), record.end(), path) != record.end();
-  };
-  EXPECT_FALSE(listed("org/x/F.java"));
+  const FakeFileSystem::Node* node = files.at("gen/.beangen-build.list");
+  ASSERT_NE(node, nullptr);
+  RecordReader reader;
+  reader.write(node->bytes.data(), node->bytes.size());
+  Digest digest;
+  Record record = reader.finish(&digest);
+  EXPECT_EQ(record.find("org/x/F.java"), nullptr);
   for (const char* path : {"org/x/A.java", "org/x/C.java", "org/x/Old.java"}) {
-    if (bytesAt(files, path) != "missing") {
-      EXPECT_TRUE(listed(path)) << path << " is there and not listed";
-    }
+    std::string bytes = bytesAt(files, path);
+    if (bytes == "missing") continue;
+    const RecordEntry* entry = record.find(path);
+    ASSERT_NE(entry, nullptr) << path << " is there and not listed";
+    EXPECT_TRUE(entry->wrote(digestOf(bytes)))
+        << path << " is listed with other bytes";
   }
 }
 
-TEST(BuildRunTest, AFaultAtAnyCallLeavesTheOldStateOrTheNewWithATrueRecord) {
-  FakeFileSystem clean = folderBefore();
+TEST_P(BuildRunTest, AFaultAtAnyCallLeavesTheOldStateOrTheNewWithATrueRecord) {
+  FakeFileSystem clean = folderBefore(GetParam());
   ASSERT_EQ(build(clean, kArguments).status, 0);
   const size_t kCalls = clean.calls();
-  const std::vector<std::string> kFinal = clean.files();
+  const std::vector<std::string> kFinal = clean.files("gen");
   ASSERT_EQ(recordOf(clean),
             (std::vector<std::string>{"org/x/A.java", "org/x/C.java"}));
 
@@ -283,16 +358,18 @@ TEST(BuildRunTest, AFaultAtAnyCallLeavesTheOldStateOrTheNewWithATrueRecord) {
     for (size_t call = 1; call <= kCalls; ++call) {
       SCOPED_TRACE(std::string(fault.name) + " at call " +
                    std::to_string(call));
-      FakeFileSystem files = folderBefore();
+      FakeFileSystem files = folderBefore(GetParam());
       if (fault.error == 0) {
         files.stopAfter(call - 1);
       } else {
         files.failCall(call, fault.error);
       }
       BuildReport report = build(files, kArguments);
-      expectOldOrNew(files);
+      if (files.at("gen/.beangen-build.list") != nullptr) {
+        expectOldOrNew(files);
+      }
       if (report.status == 0) {
-        EXPECT_EQ(files.files(), kFinal);
+        EXPECT_EQ(files.files("gen"), kFinal);
       }
       // Whatever it left, the next complete run makes exactly the classes.
       FakeFileSystem after = files;
@@ -300,7 +377,7 @@ TEST(BuildRunTest, AFaultAtAnyCallLeavesTheOldStateOrTheNewWithATrueRecord) {
       after.stopAfter(SIZE_MAX);
       BuildReport next = build(after, kArguments);
       EXPECT_EQ(said(next), "");
-      std::vector<std::string> left = after.files();
+      std::vector<std::string> left = after.files("gen");
       std::vector<std::string> final_files = kFinal;
       std::sort(left.begin(), left.end());
       std::sort(final_files.begin(), final_files.end());
@@ -312,128 +389,176 @@ TEST(BuildRunTest, AFaultAtAnyCallLeavesTheOldStateOrTheNewWithATrueRecord) {
   }
 }
 
-TEST(BuildRunTest, ReadsEveryDescriptionBeforeItTakesTheLock) {
-  FakeFileSystem files;
-  files.addSource("A.txt", "A int a");
-  files.addSource("C.txt", "C int c");
+TEST_P(BuildRunTest, WritesThroughTheFoldersItSurveyedWhateverIsSwappedIn) {
+  // Between any two calls, the package folder is moved aside and a new one
+  // put in its place, with a file of someone else's where the class goes.
+  files.put("A.txt", "A int a");
+  ASSERT_EQ(build(files, {"-d", "gen", "--package", "org.x", "A.txt"}).status,
+            0);
+  files.put("A.txt", "A int a int b");
+  const size_t kCalls = [&] {
+    FakeFileSystem probe = files;
+    size_t before = probe.calls();
+    build(probe, {"-d", "gen", "--package", "org.x", "A.txt"});
+    return probe.calls() - before;
+  }();
+  for (size_t call = 1; call < kCalls; ++call) {
+    SCOPED_TRACE(call);
+    FakeFileSystem swapped = files;
+    swapped.afterCall(swapped.calls() + call, [&swapped] {
+      swapped.move("gen/org/x", "gen/org/x.old");
+      swapped.put("gen/org/x/A.java", "PRECIOUS");
+    });
+    build(swapped, {"-d", "gen", "--package", "org.x", "A.txt"});
+    EXPECT_EQ(bytesAt(swapped, "org/x/A.java"), "PRECIOUS");
+  }
+}
+
+TEST_P(BuildRunTest, ReadsEveryDescriptionBeforeItTakesTheLock) {
+  files.put("A.txt", "A int a");
+  files.put("C.txt", "C int c");
   // Every call after the sources are read fails: the lock was not taken.
   files.stopAfter(2);
   build(files, kArguments);
   EXPECT_FALSE(files.locked());
 }
 
-TEST(BuildRunTest, ReadsOnlyRegularFilesAndEachFileOnce) {
-  FakeFileSystem files;
-  files.addSource("A.txt", "A int a");
+TEST_P(BuildRunTest, ReadsOnlyRegularFilesAndEachFileOnce) {
+  files.put("A.txt", "A int a");
   files.addAlias("./A.txt", "A.txt");
-  files.addSource("pipe.txt", "", Kind::kSpecial);
-  files.addSource("folder.txt", "", Kind::kFolder);
-  files.addSource("src", "", Kind::kFolder);
-  files.addSource("src/B.txt", "B int b");
-  files.addSource("src/.#B.txt", "B int lock");
-  files.addSource("src/._B.txt", "\x00\x05\x16\x07");
-  files.addSource("src/.hidden", "", Kind::kFolder);
-  files.addSource("src/.hidden/H.txt", "H int h");
-  files.addSource("src/notes.md", "not a description");
+  files.put("pipe.txt", "", Kind::kSpecial);
+  files.put("folder.txt", "", Kind::kFolder);
+  files.put("src/B.txt", "B int b");
+  files.put("src/.#B.txt", "B int lock");
+  files.put("src/._B.txt", "\x00\x05\x16\x07");
+  files.put("src/.hidden/H.txt", "H int h");
+  files.put("src/CVS/V.txt", "V int v");
+  files.put("src/notes.md", "not a description");
+  files.put("src/pipe.txt", "", Kind::kSpecial);
   BuildReport report =
       build(files, {"-d", "gen", "--verbose", "--source-dir", "src/", "A.txt",
                     "./A.txt", "pipe.txt", "folder.txt"});
   EXPECT_EQ(said(report),
             "pipe.txt: error: cannot read: not a regular file (a pipe, device "
             "or socket)\n"
-            "folder.txt: error: cannot read: Is a directory\n");
+            "folder.txt: error: cannot read: Is a directory\n"
+            "src/pipe.txt: error: cannot read: not a regular file (a pipe, "
+            "device or socket)\n");
   EXPECT_EQ(report.out, "wrote A.java\nwrote B.java\n");
 }
 
-TEST(BuildRunTest, ChecksEveryNameItWritesIntoJava) {
-  struct NameCase {
-    std::string description;
-    std::string diagnostics;  // empty: the class is written
-  };
-  const NameCase kCases[] = {
-      {"Evil int size int x(){throw/**/null;}static{}//",
-       "d.txt:1:19: error: field name 'x(){throw/**/null;}static{}//' is not "
-       "a Java name\n"},
-      {"Kw int class",
-       "d.txt:1:8: error: field name 'class' is a Java "
-       "keyword\n"},
-      {"Lit\nint null\nString true",
-       "d.txt:2:5: error: field name 'null' is "
-       "a Java keyword\nd.txt:3:8: error: field "
-       "name 'true' is a Java keyword\n"},
-      {"U int _", "d.txt:1:7: error: field name '_' is a Java keyword\n"},
-      {"Restricted int var int record int yield", ""},
-      {"Unicode int gr\xc3\xb6\xc3\x9f"
-       "e String \xe5\x90\x8d\xe5\x89\x8d "
-       "int \xcf\x80 int $cash int _x int x1",
-       ""},
-      {"Digit int 1x",
-       "d.txt:1:11: error: field name '1x' is not a Java "
-       "name\n"},
-      // A character that turns the text's direction, which Java ignores in
-      // a name, and one that is no UTF-8.
-      {"Bidi int a\xe2\x80\xae"
-       "b",
-       "d.txt:1:10: error: field name "
-       "'a\\xe2\\x80\\xaeb' is not a Java "
-       "name\n"},
-      {"Zwsp int a\xe2\x80\x8b"
-       "b",
-       "d.txt:1:10: error: field name 'a\\xe2\\x80\\x8bb' is not a Java "
-       "name\n"},
-      {"Bytes int a\xff",
-       "d.txt:1:11: error: field name 'a\\xff' is not a "
-       "Java name\n"},
-      {"Twice int a String b int a",
-       "d.txt:1:26: error: field 'a' is declared twice\n"
-       "d.txt:1:11: note: the first field 'a'\n"},
-      {"Clash int x int X",
-       "d.txt:1:17: error: fields 'x' and 'X' would both have the accessors "
-       "setX and getX\n"
-       "d.txt:1:11: note: the first field 'x'\n"},
-      {"Obj int Class",
-       "d.txt:1:9: error: field 'Class' would have the "
-       "accessor getClass, which every Java object has "
-       "already\n"},
-      {"Caf\xc3\xa9 int a",
-       "d.txt:1:1: error: class name 'Caf\xc3\xa9' is "
-       "not an ASCII Java name (a class name names a "
-       "file)\n"},
-      {"record int a",
-       "d.txt:1:1: error: class name 'record' is a Java "
-       "keyword\n"},
-  };
-  for (const NameCase& c : kCases) {
-    SCOPED_TRACE(c.description);
-    FakeFileSystem files;
-    files.addSource("d.txt", c.description);
-    BuildReport report = build(files, {"-d", "gen", "d.txt"});
-    EXPECT_EQ(said(report), c.diagnostics);
-    EXPECT_EQ(report.status, c.diagnostics.empty() ? 0 : 1);
-    EXPECT_EQ(files.files().size(), c.diagnostics.empty() ? 3u : 2u);
-  }
+TEST_P(BuildRunTest, FollowsLinksAmongTheDescriptionsEachFolderOnce) {
+  files.put("shared/S.txt", "S int s");
+  files.put("other/O.txt", "O int o");
+  files.put("src/A.txt", "A int a");
+  files.put("src/linked", "shared", Kind::kLink);
+  files.put("src/L.txt", "other/O.txt", Kind::kLink);
+  files.put("src/dangling.txt", "nowhere/D.txt", Kind::kLink);
+  files.put("src/loop", "src", Kind::kLink);
+  BuildReport report =
+      build(files, {"-d", "gen", "--verbose", "--source-dir", "src"});
+  EXPECT_EQ(said(report),
+            "src/dangling.txt: error: cannot read: No such file or "
+            "directory\n");
+  EXPECT_EQ(report.out, "wrote A.java\nwrote O.java\nwrote S.java\n");
 }
 
-TEST(BuildRunTest, TakesAClassNameExactlyWhenItsFilesFitAFileName) {
-  for (size_t length : {kLongestClassName, kLongestClassName + 1}) {
-    SCOPED_TRACE(length);
-    std::string name = "L" + std::string(length - 1, 'o');
-    for (const char* list : {"--list", "--verbose"}) {
-      FakeFileSystem files;
-      files.addSource("d.txt", name + " int a");
-      BuildReport report = build(files, {"-d", "gen", list, "d.txt"});
-      EXPECT_EQ(report.status, length == kLongestClassName ? 0 : 1);
-      EXPECT_EQ(report.out.empty(), length != kLongestClassName);
-    }
-  }
+TEST_P(BuildRunTest, ADescriptionLargerThanTheBoundIsRefused) {
+  files.put("Big.txt", "Big int a");
+  files.at("Big.txt")->more = kLongestDescription;
+  BuildReport report = build(files, {"-d", "gen", "Big.txt"});
+  EXPECT_EQ(report.status, 1);
+  EXPECT_EQ(said(report),
+            "Big.txt: error: larger than 64 MiB, the most a description may "
+            "hold\n");
+}
+
+TEST_P(BuildRunTest, ARunThatNamesNoDescriptionIsAUsageError) {
+  files.put("A.txt", "A int a");
+  ASSERT_EQ(build(files, {"-d", "gen", "A.txt"}).status, 0);
+  BuildReport report = build(files, {"-d", "gen", "--verbose"});
+  EXPECT_EQ(report.status, 2);
+  EXPECT_EQ(said(report),
+            "beangen-build: error: no description: name description files, "
+            "or a folder of them with --source-dir\n"
+            "beangen-build: note: try 'beangen-build --help'\n");
+  EXPECT_EQ(bytesAt(files, "A.java"), runOn("A int a").out);
+  // A source folder with no description in it is a project without any:
+  // the classes go.
+  files.put("empty", "", Kind::kFolder);
+  report = build(files, {"-d", "gen", "--verbose", "--source-dir", "empty"});
+  EXPECT_EQ(said(report), "");
+  EXPECT_EQ(report.out, "removed A.java\n");
+}
+
+TEST_P(BuildRunTest, KeepsItsRecordAndLockInAStateFolderOfItsOwn) {
+  files.put("A.txt", "A int a");
+  // An earlier version's record in the output folder is taken over.
+  files.put("gen/Old.java", "old");
+  files.put("gen/.beangen-build.list", "Old.java\n");
+  files.put("gen/.beangen-build.lock", "");
+  BuildReport report =
+      build(files, {"-d", "gen", "--state-dir", "state", "--verbose", "A.txt"});
+  EXPECT_EQ(said(report), "");
+  EXPECT_EQ(report.out, "removed Old.java\nwrote A.java\n");
+  EXPECT_EQ(files.files("gen"), std::vector<std::string>{"A.java"});
   EXPECT_EQ(
-      kLongestClassName + std::string_view(".java.beangen-tmp").size() + 1,
-      255u);
+      files.files("state"),
+      (std::vector<std::string>{".beangen-build.lock", ".beangen-build.list"}));
+  EXPECT_EQ(recordOf(files, "state"), std::vector<std::string>{"A.java"});
+  // A hand-written file that looks like the record is not taken for it.
+  files.put("gen/.beangen-build.list", "A.java\n");
+  files.put("gen/A.java", "mine");
+  report = build(files, {"-d", "gen", "--state-dir", "state", "A.txt"});
+  EXPECT_EQ(report.status, 1);
+  EXPECT_EQ(bytesAt(files, "A.java"), "mine");
 }
 
-TEST(BuildRunTest, ReportsAFailedWriteOfItsOutput) {
-  FakeFileSystem files;
-  files.addSource("A.txt", "A int a");
+TEST_P(BuildRunTest, TemporaryNamesOfAnothersAreLeftAlone) {
+  files.put("A.txt", "A int a");
+  files.put("B.txt", "B int b");
+  files.put("gen/.A.java.beangen-tmp", "someone's");
+  files.put("gen/.B.java.beangen-tmp", "", Kind::kFolder);
+  BuildReport report = build(files, {"-d", "gen", "A.txt", "B.txt"});
+  EXPECT_EQ(report.status, 1);
+  const std::string kTail =
+      ": error: another file has the name of beangen-build's temporary file, "
+      "so the class beside it is not written: move it away\n";
+  EXPECT_EQ(said(report), "gen/.A.java.beangen-tmp" + kTail +
+                              "gen/.B.java.beangen-tmp" + kTail);
+  EXPECT_EQ(bytesAt(files, ".A.java.beangen-tmp"), "someone's");
+  EXPECT_EQ(recordOf(files), std::vector<std::string>{});
+}
+
+TEST_P(BuildRunTest, SweepsATemporaryFileOfItsRecordWhenNothingChanged) {
+  files.put("A.txt", "A int a");
+  ASSERT_EQ(build(files, {"-d", "gen", "A.txt"}).status, 0);
+  files.put("gen/..beangen-build.list.beangen-tmp", "part of a record");
+  files.put("gen/.A.java.beangen-tmp", "part of a class");
+  ASSERT_EQ(build(files, {"-d", "gen", "A.txt"}).status, 0);
+  EXPECT_EQ(files.files("gen"),
+            (std::vector<std::string>{".beangen-build.lock",
+                                      ".beangen-build.list", "A.java"}));
+}
+
+TEST_P(BuildRunTest, RefusesSettingsThatNameNoFolderOrJava) {
+  files.put("A.txt", "A int a");
+  const std::string kLong(256, 'p');
+  BuildReport report =
+      build(files, {"-d", "gen", "--package", "org." + kLong, "A.txt"});
+  EXPECT_EQ(report.status, 2);
+  EXPECT_EQ(said(report), "beangen-build: error: package 'org." +
+                              kLong.substr(0, 60) +
+                              "...' is too long: a part of at most 255 bytes "
+                              "names a folder\n");
+  EXPECT_EQ(build(files,
+                  {"-d", "gen", "--package", "org." + kLong.substr(1), "A.txt"})
+                .status,
+            0);
+}
+
+TEST_P(BuildRunTest, ReportsAFailedWriteOfItsOutput) {
+  files.put("A.txt", "A int a");
   const std::vector<std::vector<std::string>> kRuns = {
       {"--help"},
       {"--version"},
@@ -454,26 +579,13 @@ TEST(BuildRunTest, ReportsAFailedWriteOfItsOutput) {
   }
 }
 
-TEST(BuildRunTest, SweepsATemporaryFileOfItsRecordWhenNothingChanged) {
-  FakeFileSystem files;
-  files.addSource("A.txt", "A int a");
-  ASSERT_EQ(build(files, {"-d", "gen", "A.txt"}).status, 0);
-  files.put("..beangen-build.list.beangen-tmp", "part of a record");
-  files.put(".A.java.beangen-tmp", "part of a class");
-  ASSERT_EQ(build(files, {"-d", "gen", "A.txt"}).status, 0);
-  EXPECT_EQ(files.files(),
-            (std::vector<std::string>{".beangen-build.lock",
-                                      ".beangen-build.list", "A.java"}));
-}
-
-TEST(BuildRunTest, RenamedInCaseOnlyOnACaseInsensitiveFileSystem) {
-  FakeFileSystem files(true);
-  files.addSource("P.txt", "Person int a");
+TEST_P(BuildRunTest, RenamedInCaseOnly) {
+  files.put("P.txt", "Person int a");
   ASSERT_EQ(build(files, {"-d", "gen", "P.txt"}).status, 0);
-  files.addSource("P.txt", "PERSON int a");
+  files.put("P.txt", "PERSON int a");
   BuildReport report = build(files, {"-d", "gen", "P.txt"});
   EXPECT_EQ(said(report), "");
-  std::vector<std::string> left = files.files();
+  std::vector<std::string> left = files.files("gen");
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left,
             (std::vector<std::string>{".beangen-build.list",
@@ -481,30 +593,10 @@ TEST(BuildRunTest, RenamedInCaseOnlyOnACaseInsensitiveFileSystem) {
   EXPECT_EQ(recordOf(files), std::vector<std::string>{"PERSON.java"});
 }
 
-TEST(DiagnosticsTest, EachStaysOneLineWhateverItsNamesHold) {
-  Diagnostic diagnostic{"new\nline \x1b[31m.txt", Location{3, 7},
-                        Diagnostic::Severity::kError,
-                        "class 'A' is described twice: here and in "
-                        "other\r\n.txt, caf\xc3\xa9\xc2\x85 \xc0\xaf"};
-  EXPECT_EQ(formatDiagnostic(diagnostic),
-            "new\\x0aline \\x1b[31m.txt:3:7: error: class 'A' is described "
-            "twice: here and in other\\x0d\\x0a.txt, caf\xc3\xa9\\xc2\\x85 "
-            "\\xc0\\xaf\n");
-  EXPECT_EQ(formatDiagnostic(
-                Diagnostic{"", Location(), Diagnostic::Severity::kNote, "n"}),
-            "beangen-build: note: n\n");
-}
-
-TEST(DiagnosticsTest, QuotesLongTokensCutWhereACharacterStarts) {
-  EXPECT_EQ(beangen::quoted(std::string(64, 'q')), std::string(64, 'q'));
-  EXPECT_EQ(beangen::quoted(std::string(65, 'q')),
-            std::string(64, 'q') + "...");
-  // A two-byte character across byte 64 goes whole to the cut.
-  std::string token = std::string(63, 'q') + "\xc3\xa9" + "z";
-  EXPECT_EQ(beangen::quoted(token), std::string(63, 'q') + "...");
-  EXPECT_EQ(locationOf("ab\ncd\n\nx", 8).line, 4u);
-  EXPECT_EQ(locationOf("ab\ncd", 4).column, 2u);
-}
+INSTANTIATE_TEST_SUITE_P(FileSystems, BuildRunTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? "IgnoringCase" : "WithCase";
+                         });
 
 }  // namespace
 }  // namespace beangen

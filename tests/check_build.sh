@@ -208,18 +208,27 @@ case $check in
     stamps gen > stamps.2
     diff stamps.1 stamps.2 || fail "a run with nothing changed touched files"
     echo "a second run touches nothing"
-    # An older program's class and a damaged one are written again; the
-    # others stay as they are.
-    printf 'public class Bean3 {}' > gen/org/example/app/Bean3.java
+    # A class changed since it was written is neither replaced nor removed:
+    # the run names it and fails, and the others stay as they are.
     truncate -s 50 gen/org/example/app/Bean7.java
     stamps gen > stamps.3
-    run_build -d gen "${settings[@]}" -- d/*.txt || fail "the run after damage"
+    run_build -d gen "${settings[@]}" -- d/*.txt 2> err && fail "replaced a changed class"
+    grep -qx 'gen/org/example/app/Bean7.java: error: changed since beangen-build wrote it, so the class of d/Bean7.txt does not replace it: to keep the change, move the file out of the folder; to drop it, delete the file' err ||
+      { cat err; fail "no diagnostic naming the changed class"; }
+    stamps gen > stamps.4
+    diff stamps.3 stamps.4 > /dev/null || fail "a failed run touched files"
+    # An earlier version's record, which lists paths alone, takes any bytes:
+    # its older classes, and the damaged one, are written again.
+    printf 'public class Bean3 {}' > gen/org/example/app/Bean3.java
+    sed -i 's/^[0-9a-f]* //' gen/.beangen-build.list
+    stamps gen > stamps.3
+    run_build -d gen "${settings[@]}" -- d/*.txt || fail "the run after an earlier version"
     matches gen d/*.txt
     stamps gen > stamps.4
     changed=$(diff stamps.3 stamps.4 | grep '^>' | awk '{ print $2 }' | sort | tr '\n' ' ')
-    [ "$changed" = "./org/example/app/Bean3.java ./org/example/app/Bean7.java " ] ||
+    [ "$changed" = "./.beangen-build.list ./org/example/app/Bean3.java ./org/example/app/Bean7.java " ] ||
       fail "written again: $changed"
-    echo "written again: only the two classes with other bytes"
+    echo "a changed class is refused; an earlier version's are written again, and only those with other bytes"
     # Another header makes every class again.
     run_build -d gen --package org.example.app -- d/*.txt || fail "the run without imports"
     header=$'package org.example.app;\n\n' matches gen d/*.txt
@@ -248,8 +257,13 @@ case $check in
              "$work/outside.java"; do
       [ -f "$f" ] || fail "$f, not written by beangen-build, is gone"
     done
-    # With every description gone, every class goes, and only those.
-    run_build -d gen "${settings[@]}" -- || fail "the run without descriptions"
+    # With every description gone, every class goes, and only those; a run
+    # that names none is a usage error, and changes nothing.
+    run_build -d gen "${settings[@]}" > /dev/null 2>&1; status=$?
+    [ "$status" = 2 ] || fail "a run that names no description: exit status $status"
+    [ -f gen/org/example/app/Bean0.java ] || fail "a run that names no description removed classes"
+    mkdir -p empty
+    run_build -d gen "${settings[@]}" --source-dir empty || fail "the run without descriptions"
     [ -z "$(find gen -name 'Bean*.java' -o -name Renamed.java)" ] || fail "classes stayed"
     [ -f gen/org/example/app/Foreign.java ] || fail "the foreign class went"
     # A hand-written file where a class goes is never replaced, nor removed.
@@ -259,7 +273,8 @@ case $check in
     grep -q '^gen/org/example/app/Bean0.java: error: not written by beangen-build' err ||
       { cat err; fail "no diagnostic naming the hand-written file"; }
     [ "$(cat gen/org/example/app/Bean0.java)" = "// mine" ] || fail "the hand-written file changed"
-    run_build -d gen "${settings[@]}" -- > /dev/null 2>&1 || fail "the run without descriptions"
+    run_build -d gen "${settings[@]}" --source-dir empty > /dev/null 2>&1 ||
+      fail "the run without descriptions"
     [ "$(cat gen/org/example/app/Bean0.java)" = "// mine" ] || fail "the hand-written file went"
     echo "removed and renamed descriptions leave no class; others' files are left alone"
     ;;

@@ -1,11 +1,17 @@
-// A file system in memory for beangen-build's tests: the descriptions on one
-// side, the output folder on the other, every call counted, and any call
-// made to fail, or to be the last before the process is killed.
+// A file system in memory for beangen-build's tests: one tree of files,
+// folders, links and pipes, by full paths ("A.txt", "gen/org/x/A.java");
+// every call counted, and any call made to fail, or to be the last before
+// the process is killed, or to be followed by a change of the test's (a
+// folder swapped, say). Open folders follow their folders wherever they are
+// moved, as the machine's do.
 #ifndef BEANGEN_TESTS_FAKE_FILE_SYSTEM_H_
 #define BEANGEN_TESTS_FAKE_FILE_SYSTEM_H_
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,33 +25,32 @@ class FakeFileSystem : public FileSystem {
 
   struct Node {
     Kind kind = Kind::kFile;
-    std::string bytes;
-    std::string name;  // as created, where the folder ignores case
+    std::string bytes;  // a file's; a link's target, a full path
+    std::string name;   // the full path as created, where case is ignored
     bool unreadable = false;
-    size_t more = 0;  // bytes the file has beyond `bytes`, too many to hold
+    uint64_t more = 0;  // bytes the file has beyond `bytes`, too many to hold
+    uint64_t id = 0;
   };
 
-  // An output folder that tells names apart by case, or one that does not
-  // (as on Windows and macOS).
+  // A file system that tells names apart by case, or one that does not (as
+  // on Windows and macOS).
   explicit FakeFileSystem(bool ignores_case = false)
       : ignores_case_(ignores_case) {}
 
-  // Descriptions, by the paths they are given by. A path of `kind` kFolder
-  // is listed with what is below it.
-  void addSource(const std::string& path, const std::string& bytes,
-                 Kind kind = Kind::kFile);
-  // Makes `alias` a second path of the description at `path`.
-  void addAlias(const std::string& alias, const std::string& path);
-
-  // The output folder's entries, by their paths below it; folders on the
-  // way are made.
+  // Puts a node at `path`, making the folders on the way; a link's `bytes`
+  // are its target.
   void put(const std::string& path, const std::string& bytes,
            Kind kind = Kind::kFile);
-  // Returns the entry at `path`, or null.
+  // Makes `alias` a second path of the file at `path` (a hard link).
+  void addAlias(const std::string& alias, const std::string& path);
+  // Moves `from`, and all below it, to `to`.
+  void move(const std::string& from, const std::string& to);
+  // Returns the node at `path`, or null.
+  Node* at(const std::string& path);
   const Node* at(const std::string& path) const;
-  // Returns the paths of the output folder's files (not its folders), in
-  // order, as created.
-  std::vector<std::string> files() const;
+  // Returns the paths of the files below `folder` (not its folders), in
+  // order, as created, without `folder`'s own prefix.
+  std::vector<std::string> files(const std::string& folder) const;
 
   // Call `call` (counting from 1) fails with `error`, having done nothing,
   // but for create(), which leaves half its file.
@@ -55,46 +60,52 @@ class FakeFileSystem : public FileSystem {
   }
   // Every call after call `last` fails and does nothing, as after a kill.
   void stopAfter(size_t last) { stop_after_ = last; }
+  // Runs `change` once call `call` is done.
+  void afterCall(size_t call, std::function<void()> change) {
+    change_call_ = call;
+    change_ = std::move(change);
+  }
 
   size_t calls() const { return calls_; }
+  // The calls that changed a folder: files made, moved or removed.
+  size_t changes() const { return changes_; }
   bool locked() const { return locked_; }
 
-  int listFolder(const std::string& path,
+  int listFolder(const std::string& path, FileId* id,
                  std::vector<FolderEntry>* entries) override;
-  int readFile(const std::string& path, ByteSink* into, FileId* id) override;
-  int openFolder(const std::string& path) override;
-  int lock(const std::string& name) override;
-  int read(const std::string& path, size_t most, ByteSink* into) override;
-  int makeFolder(const std::string& path) override;
-  int create(const std::string& path, std::string_view bytes) override;
-  int rename(const std::string& from, const std::string& to,
-             bool replace) override;
-  int remove(const std::string& path) override;
+  int readFile(const std::string& path, uint64_t most, ByteSink* into,
+               FileId* id) override;
+  int openFolder(const std::string& path,
+                 std::unique_ptr<Folder>* folder) override;
 
  private:
-  struct Source {
-    Kind kind;
-    std::string bytes;
-    uint64_t index;
-  };
+  class FakeFolder;
+  friend class FakeFolder;
 
   // Counts a call; returns the error it is to fail with, or 0.
   int count();
+  // Runs the change due after the call just made.
+  void changed();
   // Returns the key of `path` in nodes_.
   std::string key(const std::string& path) const;
-  // Returns the error of the folders on the way to `path`, or 0.
-  int checkParents(const std::string& path) const;
+  // Returns the full path of the node `id`, or "" where it is gone.
+  std::string pathOf(uint64_t id) const;
+  // Returns the node that the source path `path` reaches, links followed,
+  // or null; its full path in `*reached`.
+  const Node* follow(const std::string& path, std::string* reached) const;
 
   bool ignores_case_;
-  std::map<std::string, Source> sources_;
   std::map<std::string, Node> nodes_;
   std::vector<std::string> order_;  // keys of files as created
-  bool open_ = false;
+  uint64_t next_id_ = 1;
   bool locked_ = false;
   size_t calls_ = 0;
+  size_t changes_ = 0;
   size_t fail_call_ = 0;
   int fail_error_ = 0;
   size_t stop_after_ = SIZE_MAX;
+  size_t change_call_ = 0;
+  std::function<void()> change_;
 };
 
 }  // namespace beangen

@@ -4,8 +4,6 @@
 
 #include <string>
 
-#include "output_folder.h"
-
 namespace beangen {
 namespace {
 
@@ -101,30 +99,6 @@ TEST(JavaNamesTest, HeaderAndFolderOfThePackage) {
   EXPECT_EQ(classHeader("", {}), "");
   EXPECT_EQ(packageFolder("org.example.app"), "org/example/app/");
   EXPECT_EQ(packageFolder(""), "");
-}
-
-TEST(OutputFolderTest, TouchesOnlyPathsItCouldHaveWritten) {
-  // A record's lines are trusted only where they are class paths: a damaged
-  // or hostile record names nothing outside the folder.
-  const std::pair<std::string, bool> kCases[] = {
-      {"Person.java", true},
-      {"org/example/Person.java", true},
-      {"../Person.java", false},
-      {"org/../Person.java", false},
-      {"/etc/Person.java", false},
-      {"org//Person.java", false},
-      {"org\\Person.java", false},
-      {"Person.java.bak", false},
-      {".java", false},
-      {"Person", false},
-      {"org/class/Person.java", false},
-      {"CON.java", false},
-      {"org/Person.java\r", false},
-  };
-  for (const auto& [path, expected] : kCases) {
-    SCOPED_TRACE(path);
-    EXPECT_EQ(isGeneratedPath(path), expected);
-  }
 }
 
 }  // namespace

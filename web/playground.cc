@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "build_run.h"
 #include "byte_stream.h"
+#include "class_maker.h"
 #include "class_reader.h"
 #include "class_writer.h"
 #include "diagnostics.h"
@@ -38,11 +38,14 @@ std::vector<std::string> splitImports(std::string_view text) {
 }
 
 // Returns `message` about the place `where`, as the page explains it:
-// "line 1, column 7: MESSAGE", or the message alone for no place.
+// "line 1, column 7: MESSAGE", or the message alone for no place; escaped
+// as beangen-build's diagnostics are, so that nothing in it hides or turns
+// the text's direction.
 std::string explain(beangen::Location where, const std::string& message) {
-  if (where.line == 0) return message;
+  std::string shown = beangen::escaped(message);
+  if (where.line == 0) return shown;
   return "line " + std::to_string(where.line) + ", column " +
-         std::to_string(where.column) + ": " + message;
+         std::to_string(where.column) + ": " + shown;
 }
 
 // Runs beangen on `input`: its class or its exact error text, and the
@@ -68,15 +71,11 @@ int runBeangen(std::string_view input) {
 // Runs beangen-build's making of one class on `input`, with its header and
 // constructors and every check of its names. Returns its exit status.
 int runBeangenBuild(std::string_view input,
-                    const beangen::Settings& settings) {
-  beangen::Entry entry;
-  if (!input.empty() && entry.source.write(input.data(), input.size()).error) {
-    return -1;
-  }
-  beangen::makeClass(settings, false, &entry);
-  if (entry.made) {
-    written.write(entry.text.data(), entry.text.size());
-    class_name = entry.className;
+                    const beangen::ClassSettings& settings) {
+  beangen::MadeClass made = beangen::makeClass("", input, settings);
+  if (made.made) {
+    written.write(made.text.data(), made.text.size());
+    class_name = made.name;
     return 0;
   }
   // Beside beangen-build's words, beangen's own text, where it has one.
@@ -85,7 +84,7 @@ int runBeangenBuild(std::string_view input,
   beangen::Output out(written);
   if (out.allocated()) beangen::printReadFault(read, out);
   if (!out.allocated() || !out.flush()) return -1;
-  for (const beangen::Diagnostic& diagnostic : entry.diagnostics) {
+  for (const beangen::Diagnostic& diagnostic : made.diagnostics) {
     if (!explanation.empty()) explanation += "\n";
     explanation += explain(diagnostic.at, diagnostic.message);
   }
@@ -123,9 +122,9 @@ int beangen_run(const char* input, size_t size, const char* package_name,
       return 2;
     }
     status = runBeangenBuild(
-        bytes, beangen::Settings{beangen::classHeader(package_name, names),
-                                 beangen::packageFolder(package_name),
-                                 item_constructor != 0});
+        bytes, beangen::ClassSettings{beangen::classHeader(package_name, names),
+                                      beangen::packageFolder(package_name),
+                                      item_constructor != 0});
   }
   if (status < 0) {
     written = beangen::BufferSink();

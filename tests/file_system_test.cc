@@ -1,0 +1,110 @@
+#include "file_system.h"
+
+#include <errno.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "fake_streams.h"
+
+namespace beangen {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder of the test's own on the machine's disk, removed at its end.
+class MachineFileSystemTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    root_ =
+        fs::temp_directory_path() /
+        ("beangen-fs-" +
+         std::to_string(testing::UnitTest::GetInstance()->random_seed()) + "-" +
+         testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+
+  // Returns the path of `name` below the test's folder.
+  std::string path(const std::string& name) const {
+    return (root_ / name).generic_string();
+  }
+  // Writes `bytes` to the file `name` below the test's folder.
+  void put(const std::string& name, const std::string& bytes) const {
+    fs::create_directories((root_ / name).parent_path());
+    std::ofstream(root_ / name, std::ios::binary) << bytes;
+  }
+  // Returns the bytes of the file `name`, or "missing".
+  std::string bytesOf(const std::string& name) const {
+    std::ifstream in(root_ / name, std::ios::binary);
+    if (!in) return "missing";
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  fs::path root_;
+};
+
+TEST_F(MachineFileSystemTest, WritesInTheFolderItReachedWhateverIsMovedIn) {
+  put("out/p/Foo.java", "old");
+  std::unique_ptr<FileSystem> files = openFileSystem();
+  std::unique_ptr<Folder> out;
+  ASSERT_EQ(files->openFolder(path("out"), &out), 0);
+  StringSink held;
+  ASSERT_EQ(out->read("p/Foo.java", UINT64_MAX, &held), 0);
+  EXPECT_EQ(held.bytes, "old");
+  // The folder is moved aside and another put in its place, with a file of
+  // someone else's where the class goes. Where the system refuses to move
+  // a folder that is open (Windows), nothing is swapped.
+  std::error_code moved;
+  fs::rename(root_ / "out/p", root_ / "out/p.old", moved);
+  if (!moved) put("out/p/Foo.java", "PRECIOUS");
+  ASSERT_EQ(out->makeFolder("p"), 0);
+  ASSERT_EQ(out->create("p/.Foo.java.beangen-tmp", "new"), 0);
+  ASSERT_EQ(out->rename("p/.Foo.java.beangen-tmp", "p/Foo.java", true), 0);
+  if (!moved) {
+    EXPECT_EQ(bytesOf("out/p/Foo.java"), "PRECIOUS");
+    EXPECT_EQ(bytesOf("out/p.old/Foo.java"), "new");
+  } else {
+    EXPECT_EQ(bytesOf("out/p/Foo.java"), "new");
+  }
+}
+
+TEST_F(MachineFileSystemTest,
+       ListsAFolderItsLinksUnfollowedAndSourcesFollowed) {
+  put("out/A.java", "a");
+  put("out/p/B.java", "b");
+  put("src/A.txt", "A int a");
+  std::unique_ptr<FileSystem> files = openFileSystem();
+  std::unique_ptr<Folder> out;
+  ASSERT_EQ(files->openFolder(path("out"), &out), 0);
+  std::vector<FolderEntry> entries;
+  ASSERT_EQ(out->list("", &entries), 0);
+  std::sort(entries.begin(), entries.end(),
+            [](const FolderEntry& a, const FolderEntry& b) {
+              return a.name < b.name;
+            });
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].name, "A.java");
+  EXPECT_EQ(entries[0].kind, FolderEntry::Kind::kFile);
+  EXPECT_EQ(entries[1].name, "p");
+  EXPECT_EQ(entries[1].kind, FolderEntry::Kind::kFolder);
+  entries.clear();
+  FileId id;
+  ASSERT_EQ(files->listFolder(path("src"), &id, &entries), 0);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].kind, FolderEntry::Kind::kFile);
+  entries.clear();
+  EXPECT_EQ(out->list("missing", &entries), ENOENT);
+}
+
+}  // namespace
+}  // namespace beangen
