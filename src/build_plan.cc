@@ -35,11 +35,7 @@ std::vector<StaleClass> staleClasses(const std::vector<BuildClass>& classes,
   }
   std::vector<StaleClass> stale;
   for (const RecordEntry& entry : record.entries()) {
-    if (made.count(entry.path) == 0) {
-      StaleClass one;
-      one.path = entry.path;
-      stale.push_back(std::move(one));
-    }
+    if (made.count(entry.path) == 0) stale.push_back(StaleClass{&entry});
   }
   return stale;
 }
@@ -52,7 +48,7 @@ Plan planFolder(std::vector<BuildClass>* classes,
   // differs from it only in case.
   std::set<std::string> removed_folded;
   for (StaleClass& one : *stale) {
-    const RecordEntry& entry = *record.find(one.path);
+    const RecordEntry& entry = *one.entry;
     if (!remove_stale) {
       one.step = StaleClass::Step::kKeep;
     } else if (one.held.found == Found::kMissing) {
@@ -63,9 +59,8 @@ Plan planFolder(std::vector<BuildClass>* classes,
     } else {
       // Blocked too: its removal fails, and says why.
       one.step = StaleClass::Step::kRemove;
-      removed_folded.insert(foldedPath(one.path));
+      removed_folded.insert(foldedPath(entry.path));
     }
-    plan.before.add(entry);
     if (one.step == StaleClass::Step::kKeep ||
         one.step == StaleClass::Step::kRefuseChanged) {
       plan.after.add(entry);
@@ -96,13 +91,14 @@ Plan planFolder(std::vector<BuildClass>* classes,
         one.step = Step::kRefuseBlocked;
         break;
     }
-    if (entry != nullptr) plan.before.add(*entry);
     switch (one.step) {
       case Step::kCreate:
       case Step::kReplace:
-      case Step::kKeep:
       case Step::kAdopt:
-        plan.before.add(one.made.path, digest);
+        plan.added.add(one.made.path, digest);
+        plan.after.add(one.made.path, digest);
+        break;
+      case Step::kKeep:
         plan.after.add(one.made.path, digest);
         break;
       case Step::kRefuseOther:
@@ -114,7 +110,7 @@ Plan planFolder(std::vector<BuildClass>* classes,
         break;
     }
   }
-  plan.before.sort();
+  plan.added.sort();
   plan.after.sort();
   return plan;
 }

@@ -64,16 +64,16 @@ struct StaleClass {
     kRefuseChanged,  // changed since beangen-build wrote it: kept, listed
   };
 
-  std::string path;
-  Held held;
+  const RecordEntry* entry;  // in the record
+  Held held{};
   Step step = Step::kKeep;
 };
 
 struct Plan {
-  // What the record lists before anything changes: every file the run may
-  // leave behind, each with every digest its bytes may have, so that a run
-  // stopped at any point leaves none unlisted.
-  Record before;
+  // What the record adds before anything changes: each file the run writes
+  // or takes in, with the digest of its bytes, so that a run stopped at any
+  // point leaves no file unlisted, nor listed with other bytes.
+  Record added;
   // What the record lists once every step succeeded.
   Record after;
 };
@@ -82,7 +82,8 @@ struct Plan {
 // case-insensitive file system keeps it.
 std::string foldedPath(std::string path);
 
-// Returns the classes of `record` that none of `classes` makes.
+// Returns the classes of `record`, which outlives them, that none of
+// `classes` makes.
 std::vector<StaleClass> staleClasses(const std::vector<BuildClass>& classes,
                                      const Record& record);
 

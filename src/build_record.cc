@@ -67,28 +67,50 @@ void Record::add(const RecordEntry& entry) {
 }
 
 void Record::sort() {
-  std::stable_sort(entries_.begin(), entries_.end(),
-                   [](const RecordEntry& a, const RecordEntry& b) {
-                     return a.path < b.path;
-                   });
+  std::sort(entries_.begin(), entries_.end(),
+            [](const RecordEntry& a, const RecordEntry& b) {
+              return a.path < b.path;
+            });
   std::vector<RecordEntry> sorted;
   sorted.swap(entries_);
   for (RecordEntry& entry : sorted) add(entry);
+  // Digests in byte order: the same lines give the same record.
+  for (RecordEntry& entry : entries_) {
+    std::sort(entry.digests.begin(), entry.digests.end());
+  }
 }
 
-std::string Record::text() const {
+std::string Record::text(const Record& added) const {
   std::string text(kHeading);
-  for (const RecordEntry& entry : entries_) {
+  auto append = [&](const RecordEntry& entry) {
     if (entry.digests.empty()) text += entry.path + "\n";
     for (const Digest& digest : entry.digests) {
-      text += hexOf(digest) + " " + entry.path + "\n";
+      text += hexOf(digest);
+      text += ' ';
+      text += entry.path;
+      text += '\n';
+    }
+  };
+  auto mine = entries_.begin();
+  auto theirs = added.entries_.begin();
+  while (mine != entries_.end() || theirs != added.entries_.end()) {
+    if (theirs == added.entries_.end() ||
+        (mine != entries_.end() && mine->path < theirs->path)) {
+      append(*mine++);
+    } else if (mine == entries_.end() || theirs->path < mine->path) {
+      append(*theirs++);
+    } else {
+      Record both;
+      both.add(*mine++);
+      both.add(*theirs++);
+      both.sort();
+      append(both.entries_[0]);
     }
   }
   return text;
 }
 
 IoResult RecordReader::write(const char* data, size_t size) {
-  hash_.write(data, size);
   std::string_view rest(data, size);
   for (;;) {
     size_t end = rest.find('\n');
@@ -112,35 +134,59 @@ IoResult RecordReader::write(const char* data, size_t size) {
 }
 
 void RecordReader::takeLine(std::string_view line) {
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  if (lines_++ == 0) {
+    as_written_ = line == kHeading.substr(0, kHeading.size() - 1);
+    if (as_written_) return;
+  }
   RecordEntry entry;
   size_t space = line.find(' ');
+  std::string_view path = line;
   if (space != std::string_view::npos) {
     Digest digest;
-    if (!parseHex(line.substr(0, space), &digest)) return;
+    if (!parseHex(line.substr(0, space), &digest)) {
+      as_written_ = false;
+      return;
+    }
     entry.digests.push_back(digest);
-    line.remove_prefix(space + 1);
+    path.remove_prefix(space + 1);
   }
-  if (!isGeneratedPath(line)) return;
-  // The same line again and again is taken once.
-  std::vector<RecordEntry>& entries = record_.entries_;
-  if (!entries.empty() && entries.back().path == line &&
-      entries.back().digests == entry.digests) {
+  if (!isGeneratedPath(path)) {
+    if (!path.empty() && path.back() == '\r') {
+      line.remove_suffix(1);
+      takeLine(line);
+    }
+    as_written_ = false;
     return;
   }
-  entry.path = std::string(line);
+  std::vector<RecordEntry>& entries = record_.entries_;
+  if (sorted_ && !entries.empty()) {
+    RecordEntry& last = entries.back();
+    if (last.path == path) {
+      // A path again: in order where its digests rise.
+      bool rising = !last.digests.empty() && !entry.digests.empty() &&
+                    last.digests.back() < entry.digests[0];
+      as_written_ = as_written_ && rising;
+      record_.add(RecordEntry{std::string(path), std::move(entry.digests)});
+      return;
+    }
+    if (path < last.path) sorted_ = as_written_ = false;
+  }
+  entry.path = std::string(path);
   entries.push_back(std::move(entry));
-  if (entries.size() >= merge_at_) {
+  if (!sorted_ && entries.size() >= merge_at_) {
     record_.sort();
     merge_at_ = std::max(merge_at_, 2 * entries.size());
   }
 }
 
-Record RecordReader::finish(Digest* digest) {
-  if (!partial_.empty()) takeLine(partial_);
+Record RecordReader::finish(bool* as_written) {
+  if (!partial_.empty()) {
+    takeLine(partial_);
+    as_written_ = false;  // no line end at the end
+  }
   partial_.clear();
-  record_.sort();
-  *digest = hash_.finish();
+  if (!sorted_) record_.sort();
+  *as_written = as_written_ && lines_ > 0;
   return std::move(record_);
 }
 

@@ -47,6 +47,10 @@ struct RecordEntry {
 
   // Returns whether beangen-build wrote a file of `digest` there.
   bool wrote(const Digest& digest) const;
+
+  bool operator==(const RecordEntry& other) const {
+    return path == other.path && digests == other.digests;
+  }
 };
 
 class Record {
@@ -64,7 +68,14 @@ class Record {
   void sort();
 
   // Returns the record's text.
-  std::string text() const;
+  std::string text() const { return text(Record()); }
+  // Returns the text of this record with `added`'s entries, without a copy
+  // of either.
+  std::string text(const Record& added) const;
+
+  bool operator==(const Record& other) const {
+    return entries_ == other.entries_;
+  }
 
  private:
   friend class RecordReader;
@@ -75,22 +86,24 @@ class Record {
 // Reads a record's text in pieces, as a sink, in time and memory that grow
 // with its distinct lines: a line that names no generated path or holds no
 // digest is left out, lines of one path are merged, and the same line many
-// times is one.
+// times is one. A record as beangen-build writes it is read in one pass.
 class RecordReader : public ByteSink {
  public:
   IoResult write(const char* data, size_t size) override;
 
-  // Returns the record read, and in `*digest` the digest of its text, so
-  // that a run knows whether the record it would write is this one.
-  Record finish(Digest* digest);
+  // Returns the record read; in `*as_written`, whether its text is the one
+  // text() gives, so that it need not be written again.
+  Record finish(bool* as_written);
 
  private:
   void takeLine(std::string_view line);
 
   Record record_;
   std::string partial_;  // a line cut by a piece's end
-  Sha256 hash_;
-  size_t merge_at_ = 4096;  // merge when the entries reach this many
+  uint64_t lines_ = 0;
+  bool as_written_ = true;  // every line so far as text() writes it
+  bool sorted_ = true;      // the entries are in order, each path once
+  size_t merge_at_ = 4096;  // where not, merge when they reach this many
 };
 
 }  // namespace beangen

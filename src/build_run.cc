@@ -219,9 +219,8 @@ bool planClasses(OutputFolder* folder, bool remove_stale,
     report->diagnostics.push_back(folderFault(opened));
     return false;
   }
-  Record record;
   std::string record_path;
-  if (int error = folder->readRecord(&record, &record_path)) {
+  if (int error = folder->readRecord(&record_path)) {
     report->diagnostics.push_back(about(
         record_path,
         "cannot read the record of the classes beangen-build wrote (" +
@@ -230,16 +229,17 @@ bool planClasses(OutputFolder* folder, bool remove_stale,
             "afresh"));
     return false;
   }
-  planned->stale = staleClasses(*classes, record);
+  planned->stale = staleClasses(*classes, folder->record());
   folder->survey(classes, &planned->stale);
-  planned->plan = planFolder(classes, &planned->stale, record, remove_stale);
+  planned->plan =
+      planFolder(classes, &planned->stale, folder->record(), remove_stale);
   for (const BuildClass& one : *classes) {
     if (refuses(one.step)) report->diagnostics.push_back(refusal(*folder, one));
   }
   for (const StaleClass& one : planned->stale) {
     if (one.step != StaleClass::Step::kRefuseChanged) continue;
     report->diagnostics.push_back(about(
-        folder->fullPath(one.path),
+        folder->fullPath(one.entry->path),
         "changed since beangen-build wrote it, so it is not removed, though "
         "no description makes it any more: to keep the change, move the file "
         "out of the folder; to drop it, delete the file"));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 #include "diagnostics.h"
 #include "java_letters.h"
@@ -10,7 +11,7 @@
 namespace beangen {
 namespace {
 
-// The keywords and literals of Java, which name nothing.
+// The keywords and literals of Java, which name nothing, in byte order.
 constexpr std::string_view kKeywords[] = {
     "_",          "abstract",  "assert",     "boolean",   "break",
     "byte",       "case",      "catch",      "char",      "class",
@@ -29,11 +30,16 @@ constexpr std::string_view kKeywords[] = {
 constexpr std::string_view kNoTypeNames[] = {"permits", "record", "sealed",
                                              "var", "yield"};
 
-bool isKeyword(std::string_view name) {
-  for (std::string_view word : kKeywords) {
-    if (name == word) return true;
+constexpr bool inByteOrder() {
+  for (size_t i = 1; i < std::size(kKeywords); ++i) {
+    if (!(kKeywords[i - 1] < kKeywords[i])) return false;
   }
-  return false;
+  return true;
+}
+static_assert(inByteOrder(), "the keywords are searched by halves");
+
+bool isKeyword(std::string_view name) {
+  return std::binary_search(std::begin(kKeywords), std::end(kKeywords), name);
 }
 
 // The names that Windows gives to devices, whatever follows a dot.

@@ -80,28 +80,25 @@ FolderFault OutputFolder::open() {
   return FolderFault();
 }
 
-int OutputFolder::readRecord(Record* record, std::string* path) {
+int OutputFolder::readRecord(std::string* path) {
   RecordReader reader;
   *path = statePath(kRecordName);
   int error = state_->read(std::string(kRecordName), kLongestRecord, &reader);
-  record_there_ = error == 0;
-  if (error == ENOENT && own_state_ != nullptr) {
+  if (error == 0) {
+    read_ = reader.finish(&record_as_read_);
+  } else if (error == ENOENT && own_state_ != nullptr) {
     // An earlier version kept its record in the output folder.
     RecordReader earlier;
     error = classes_->read(std::string(kRecordName), kLongestRecord, &earlier);
     if (error == 0) {
       earlier_record_ = true;
-      Digest unused;
+      bool unused;
       read_ = earlier.finish(&unused);
     } else if (error != ENOENT) {
       *path = fullPath(kRecordName);
     }
-  } else if (error == 0) {
-    read_ = reader.finish(&record_digest_);
   }
-  if (error == ENOENT) error = 0;
-  *record = read_;
-  return error;
+  return error == ENOENT ? 0 : error;
 }
 
 const OutputFolder::Listing& OutputFolder::listing(const std::string& path) {
@@ -145,7 +142,7 @@ void OutputFolder::survey(std::vector<BuildClass>* classes,
   for (BuildClass& one : *classes) {
     if (one.made.made) one.held = look(one.made.path, &one.made.text);
   }
-  for (StaleClass& one : *stale) one.held = look(one.path, nullptr);
+  for (StaleClass& one : *stale) one.held = look(one.entry->path, nullptr);
 }
 
 Applied OutputFolder::apply(const Plan& plan,
@@ -155,10 +152,19 @@ Applied OutputFolder::apply(const Plan& plan,
   Applied applied;
   // Left by a stopped run, and in the way of the record's next write.
   state_->remove(temporaryOf(kRecordName));
-  if (FolderFault fault = writeRecord(plan.before);
-      fault.action != Action::kNone) {
-    applied.faults.push_back(fault);
-    return applied;
+  // The record as it is lists the files that are there; it grows by what
+  // the run adds, where that is new to it.
+  bool adds = false;
+  for (const RecordEntry& entry : plan.added.entries()) {
+    const RecordEntry* listed = read_.find(entry.path);
+    adds = adds || listed == nullptr || !listed->wrote(entry.digests[0]);
+  }
+  if (adds) {
+    if (FolderFault fault = writeRecord(read_.text(plan.added));
+        fault.action != Action::kNone) {
+      applied.faults.push_back(fault);
+      return applied;
+    }
   }
   sweep();
 
@@ -171,13 +177,13 @@ Applied OutputFolder::apply(const Plan& plan,
   };
   for (const StaleClass& one : stale) {
     if (one.step != StaleClass::Step::kRemove) continue;
-    int error = classes_->remove(one.path);
+    int error = classes_->remove(one.entry->path);
     if (error == 0) {
-      applied.removed.push_back(one.path);
+      applied.removed.push_back(one.entry->path);
     } else if (error != ENOENT) {
       // Listed until it is gone, so that a later run removes it.
-      fault(Action::kRemove, one.path, error);
-      after.add(*plan.before.find(one.path));
+      fault(Action::kRemove, one.entry->path, error);
+      after.add(*one.entry);
     }
   }
   for (const BuildClass& one : classes) {
@@ -195,7 +201,8 @@ Applied OutputFolder::apply(const Plan& plan,
       int removed = classes_->remove(path);
       if (removed != 0 && removed != ENOENT) {
         fault(Action::kRemove, path, removed);
-        after.add(*plan.before.find(path));
+        // It holds the older bytes or the new.
+        after.add(*read_.find(path));
         continue;
       }
     }
@@ -209,7 +216,12 @@ Applied OutputFolder::apply(const Plan& plan,
     after = std::move(kept);
   }
   after.sort();
-  if (FolderFault fault = writeRecord(after); fault.action != Action::kNone) {
+  FolderFault written;
+  if (!record_as_read_ || !(after == read_)) {
+    std::string text = after.text();
+    if (text != written_) written = writeRecord(text);
+  }
+  if (FolderFault fault = written; fault.action != Action::kNone) {
     applied.faults.push_back(fault);
   } else if (earlier_record_) {
     // What an earlier version kept in the output folder goes, now that the
@@ -271,18 +283,16 @@ int OutputFolder::makeFoldersOf(const std::string& path) {
   return 0;
 }
 
-FolderFault OutputFolder::writeRecord(const Record& record) {
-  std::string text = record.text();
-  Digest digest = digestOf(text);
-  if (record_there_ && digest == record_digest_) return FolderFault();
+FolderFault OutputFolder::writeRecord(const std::string& text) {
+  record_as_read_ = false;
+  written_.clear();
   FolderFault fault = write(*state_, std::string(kRecordName), text, true);
   if (fault.action != FolderFault::Action::kNone) {
     fault.action = FolderFault::Action::kRecord;
-    return fault;
+  } else {
+    written_ = text;
   }
-  record_there_ = true;
-  record_digest_ = digest;
-  return FolderFault();
+  return fault;
 }
 
 void OutputFolder::sweep() {

@@ -56,19 +56,21 @@ class OutputFolder {
   // run holds it. Returns the fault, of Action::kNone where there was none.
   FolderFault open();
 
-  // Reads the record into `*record`, an empty one where there is none; with
-  // a state folder of its own and no record there, takes the one an
-  // earlier version left in the output folder. Returns 0, or the error of a
-  // record that cannot be read, is not a regular file or is larger than
-  // kLongestRecord; then `*path` names it.
-  int readRecord(Record* record, std::string* path);
+  // Reads the record, an empty one where there is none; with a state
+  // folder of its own and no record there, takes the one an earlier version
+  // left in the output folder. Returns 0, or the error of a record that
+  // cannot be read, is not a regular file or is larger than kLongestRecord;
+  // then `*path` names it.
+  int readRecord(std::string* path);
+  // Returns the record read.
+  const Record& record() const { return read_; }
 
   // Puts in each made class of `*classes` and each of `*stale` what the
   // folder holds at its path.
   void survey(std::vector<BuildClass>* classes, std::vector<StaleClass>* stale);
 
-  // Carries out `plan` for `classes` and `stale`: the record first lists
-  // plan.before; then the temporary files of a stopped run go, the stale
+  // Carries out `plan` for `classes` and `stale`: the record first adds
+  // plan.added; then the temporary files of a stopped run go, the stale
   // classes go, the classes are written, and the record lists what is
   // there. A failed step leaves the folder's file as it was, or none where
   // an older class could be taken for this one, and the record lists every
@@ -105,8 +107,8 @@ class OutputFolder {
   // Makes the folders of `path` below the output folder.
   int makeFoldersOf(const std::string& path);
 
-  // Writes `record` unless the record holds it already.
-  FolderFault writeRecord(const Record& record);
+  // Writes the record as `text`.
+  FolderFault writeRecord(const std::string& text);
 
   // Removes the temporary files that a stopped run may have left of the
   // classes of the record as it was read.
@@ -119,10 +121,11 @@ class OutputFolder {
   std::unique_ptr<Folder> own_state_;
   Folder* state_ = nullptr;  // own_state_, or classes_
   std::map<std::string, Listing> listings_;
-  std::set<std::string> made_;   // folders known to be there
-  Record read_;                  // the record as read
-  Digest record_digest_{};       // of the record's text as read
-  bool record_there_ = false;    // a record was read from the state folder
+  std::set<std::string> made_;  // folders known to be there
+  Record read_;                 // the record as read
+  // The state folder's record holds exactly read_.text(), or written_.
+  bool record_as_read_ = false;
+  std::string written_;
   bool earlier_record_ = false;  // one of an earlier version's, to remove
 };
 

@@ -34,7 +34,7 @@ struct PlanCase {
   bool removeStale;
   std::vector<Step> steps;
   std::vector<StaleClass::Step> staleSteps;
-  std::vector<Line> before;
+  std::vector<Line> added;
   std::vector<Line> after;
 };
 
@@ -57,17 +57,16 @@ const PlanCase kPlanCases[] = {
      true,
      {Step::kKeep},
      {},
-     {{"A.java", "new"}},
+     {},
      {{"A.java", "new"}}},
     {"ItsOwnClassChangedByTheDescription",
-     // Before the write the record takes either bytes there.
      {{"A.java", Found::kOther, "old"}},
      {{"A.java", "old"}},
      {},
      true,
      {Step::kReplace},
      {},
-     {{"A.java", "old"}, {"A.java", "new"}},
+     {{"A.java", "new"}},
      {{"A.java", "new"}}},
     {"ItsOwnClassEditedByHandIsRefused",
      {{"A.java", Found::kOther, "edit"}},
@@ -76,7 +75,7 @@ const PlanCase kPlanCases[] = {
      true,
      {Step::kRefuseChanged},
      {},
-     {{"A.java", "old"}},
+     {},
      {{"A.java", "old"}}},
     {"AnEarlierVersionsClassIsReplacedWhateverItHolds",
      {{"A.java", Found::kOther, "edit"}},
@@ -85,7 +84,7 @@ const PlanCase kPlanCases[] = {
      true,
      {Step::kReplace},
      {},
-     {{"A.java", "*"}},
+     {{"A.java", "new"}},
      {{"A.java", "new"}}},
     {"ItsOwnClassDeletedByHand",
      {{"A.java", Found::kMissing, ""}},
@@ -94,7 +93,7 @@ const PlanCase kPlanCases[] = {
      true,
      {Step::kCreate},
      {},
-     {{"A.java", "old"}, {"A.java", "new"}},
+     {{"A.java", "new"}},
      {{"A.java", "new"}}},
     {"AnothersFileIsRefused",
      {{"A.java", Found::kOther, "edit"}, {"B.java", Found::kMissing, ""}},
@@ -121,7 +120,7 @@ const PlanCase kPlanCases[] = {
      true,
      {Step::kKeep},
      {S::kRemove},
-     {{"A.java", "new"}, {"Old.java", "old"}},
+     {},
      {{"A.java", "new"}}},
     {"StaleClassEditedByHandStays",
      {},
@@ -130,7 +129,7 @@ const PlanCase kPlanCases[] = {
      true,
      {},
      {S::kRefuseChanged},
-     {{"Old.java", "old"}},
+     {},
      {{"Old.java", "old"}}},
     {"StaleClassGoneIsDropped",
      {},
@@ -139,7 +138,7 @@ const PlanCase kPlanCases[] = {
      true,
      {},
      {S::kGone},
-     {{"Old.java", "old"}},
+     {},
      {}},
     {"StaleClassKeptWhileADescriptionFails",
      {{"A.java", Found::kSame, ""}},
@@ -148,7 +147,7 @@ const PlanCase kPlanCases[] = {
      false,
      {Step::kKeep},
      {S::kKeep},
-     {{"A.java", "new"}, {"Old.java", "old"}},
+     {},
      {{"A.java", "new"}, {"Old.java", "old"}}},
     {"LinkAtItsOwnClassStaysListed",
      {{"A.java", Found::kBlocked, ""}},
@@ -157,7 +156,7 @@ const PlanCase kPlanCases[] = {
      true,
      {Step::kRefuseBlocked},
      {},
-     {{"A.java", "old"}},
+     {},
      {{"A.java", "old"}}},
     {"LinkAtANewClass",
      {{"A.java", Found::kBlocked, ""}},
@@ -177,7 +176,7 @@ const PlanCase kPlanCases[] = {
      true,
      {Step::kCreate},
      {S::kRemove},
-     {{"org/PERSON.java", "new"}, {"org/Person.java", "old"}},
+     {{"org/PERSON.java", "new"}},
      {{"org/PERSON.java", "new"}}},
     {"RenamedInCaseOnlyWhileADescriptionFails",
      {{"org/PERSON.java", Found::kOther, "old"}},
@@ -186,7 +185,7 @@ const PlanCase kPlanCases[] = {
      false,
      {Step::kRefuseOther},
      {S::kKeep},
-     {{"org/Person.java", "old"}},
+     {},
      {{"org/Person.java", "old"}}},
     {"RenamedInCaseOnlyAfterAnEdit",
      {{"org/PERSON.java", Found::kOther, "edit"}},
@@ -195,7 +194,7 @@ const PlanCase kPlanCases[] = {
      true,
      {Step::kRefuseOther},
      {S::kRefuseChanged},
-     {{"org/Person.java", "old"}},
+     {},
      {{"org/Person.java", "old"}}},
     {"StaleTwinsInCaseBothGo",
      {},
@@ -204,7 +203,7 @@ const PlanCase kPlanCases[] = {
      true,
      {},
      {S::kRemove, S::kRemove},
-     {{"A.java", "old"}, {"a.java", "old"}},
+     {},
      {}},
 };
 
@@ -260,7 +259,7 @@ TEST_P(PlanTest, PlansTheFolderAgainstItsRecord) {
   std::vector<StaleClass> stale = staleClasses(classes, record);
   ASSERT_EQ(stale.size(), c.stale.size());
   for (size_t i = 0; i < stale.size(); ++i) {
-    ASSERT_EQ(stale[i].path, c.stale[i].path);
+    ASSERT_EQ(stale[i].entry->path, c.stale[i].path);
     stale[i].held.found = c.stale[i].found;
     stale[i].held.digest = digestOf(c.stale[i].held);
   }
@@ -273,7 +272,7 @@ TEST_P(PlanTest, PlansTheFolderAgainstItsRecord) {
   std::vector<StaleClass::Step> stale_steps;
   for (const StaleClass& one : stale) stale_steps.push_back(one.step);
   EXPECT_EQ(stale_steps, c.staleSteps);
-  EXPECT_EQ(linesOf(plan.before), c.before);
+  EXPECT_EQ(linesOf(plan.added), c.added);
   EXPECT_EQ(linesOf(plan.after), c.after);
 }
 

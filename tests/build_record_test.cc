@@ -64,15 +64,16 @@ TEST(RecordTest, TouchesOnlyPathsItCouldHaveWritten) {
 }
 
 // Returns the record that `text` holds, given to the reader in pieces of
-// `piece` bytes.
+// `piece` bytes, and checks that the reader tells whether it is the text
+// the record writes.
 Record read(const std::string& text, size_t piece = 7) {
   RecordReader reader;
   for (size_t at = 0; at < text.size(); at += piece) {
     reader.write(text.data() + at, std::min(piece, text.size() - at));
   }
-  Digest digest;
-  Record record = reader.finish(&digest);
-  EXPECT_EQ(digest, digestOf(text));
+  bool as_written;
+  Record record = reader.finish(&as_written);
+  EXPECT_EQ(as_written, record.text() == text);
   return record;
 }
 
@@ -87,7 +88,7 @@ TEST(RecordTest, ReadsItsOwnText) {
   EXPECT_EQ(text,
             "# beangen-build: the classes it wrote in this folder, each after "
             "the SHA-256 of the bytes it wrote\n" +
-                hexOf(digestOf("a")) + " A.java\n" + hexOf(digestOf("a2")) +
+                hexOf(digestOf("a2")) + " A.java\n" + hexOf(digestOf("a")) +
                 " A.java\nOld.java\n" + hexOf(digestOf("b")) + " org/B.java\n");
   for (size_t piece : {size_t{1}, size_t{7}, text.size()}) {
     EXPECT_EQ(read(text, piece).text(), text);

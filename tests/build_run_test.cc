@@ -51,9 +51,9 @@ std::vector<std::string> recordOf(const FakeFileSystem& files,
   if (node == nullptr) return {"none"};
   RecordReader reader;
   reader.write(node->bytes.data(), node->bytes.size());
-  Digest digest;
+  bool as_written;
   std::vector<std::string> paths;
-  Record record = reader.finish(&digest);
+  Record record = reader.finish(&as_written);
   for (const RecordEntry& entry : record.entries()) {
     paths.push_back(entry.path);
   }
@@ -327,8 +327,8 @@ void expectOldOrNew(const FakeFileSystem& files) {
   ASSERT_NE(node, nullptr);
   RecordReader reader;
   reader.write(node->bytes.data(), node->bytes.size());
-  Digest digest;
-  Record record = reader.finish(&digest);
+  bool as_written;
+  Record record = reader.finish(&as_written);
   EXPECT_EQ(record.find("org/x/F.java"), nullptr);
   for (const char* path : {"org/x/A.java", "org/x/C.java", "org/x/Old.java"}) {
     std::string bytes = bytesAt(files, path);
