@@ -26,6 +26,12 @@
 #   fifo         a pipe as a description, at a class's path and as the
 #                record: a diagnostic, never a wait
 #   list         --list and --source-dir, usage errors and their status
+#   streams      closed standard streams: what would be printed goes
+#                nowhere, never into a file the run opens
+#   readonly     an up-to-date folder on a read-only mount: the run
+#                succeeds; a change fails, naming the mount (as root)
+#   shared       a folder shared by a group: a second user runs where the
+#                first left its lock file (as root)
 #   windows      paths with backslashes and spaces (under Wine)
 #   check_build.sh BEANGEN_BUILD BEANGEN CHECK
 # Exits 77 (skipped) where the check cannot run here.
@@ -422,6 +428,61 @@ case $check in
     [ "$status" = 1 ] || fail "a pipe as the record: exit status $status"
     grep -q 'cannot read the record' err || { cat err; fail "no diagnostic for the pipe as the record"; }
     echo "pipes as a description, a class and the record: each a diagnostic, none a wait"
+    ;;
+
+  streams)
+    descriptions 2 d
+    run_build -d gen --verbose "${settings[@]}" --source-dir d <&- >&- ||
+      fail "a run with closed streams"
+    [ ! -s gen/.beangen-build.lock ] || fail "the output went into the lock file"
+    matches gen d/*.txt
+    printf 'Bad Bool b' > d/Bad.txt
+    run_build -d gen --verbose "${settings[@]}" --source-dir d <&- >&- 2>&-; status=$?
+    [ "$status" = 1 ] || fail "a failed run with closed streams: exit status $status"
+    [ ! -s gen/.beangen-build.lock ] || fail "the diagnostics went into the lock file"
+    echo "closed standard streams: output goes nowhere, the lock file stays empty"
+    ;;
+
+  readonly)
+    [ "$(id -u)" = 0 ] || fail "needs root, to mount"
+    mkdir mnt
+    mount -t tmpfs -o size=16m beangen-test mnt || fail "cannot mount a tmpfs"
+    trap 'umount "$work/mnt"; rm -rf "$work"' EXIT
+    descriptions 3 d
+    run_build -d mnt/gen "${settings[@]}" -- d/*.txt || fail "the run before"
+    mount -o remount,ro mnt || fail "cannot make the mount read-only"
+    run_build -d mnt/gen "${settings[@]}" -- d/*.txt > out 2> err || { cat err; fail "an up-to-date folder on a read-only mount"; }
+    [ ! -s err ] && [ ! -s out ] || { cat out err; fail "it said something"; }
+    printf 'Other int o' > d/Other.txt
+    run_build -d mnt/gen "${settings[@]}" -- d/*.txt 2> err; status=$?
+    [ "$status" = 1 ] || fail "a change on a read-only mount: exit status $status"
+    grep -q 'cannot write the record: Read-only file system' err || { cat err; fail "no diagnostic naming the mount"; }
+    echo "read-only mount: an up-to-date folder passes, a change names the mount"
+    ;;
+
+  shared)
+    [ "$(id -u)" = 0 ] || fail "needs root, to run as another user"
+    user=beangen-test-$$
+    useradd --no-create-home --user-group "$user" || fail "cannot add a user"
+    trap 'userdel "$user" 2> /dev/null; groupdel "$user" 2> /dev/null; rm -rf "$work"' EXIT
+    chmod 755 "$work"
+    descriptions 3 d
+    chmod -R a+rX d
+    # A folder of the group's, the first run by root with its own umask.
+    mkdir gen && chgrp "$user" gen && chmod 2775 gen
+    (umask 022 && run_build -d gen "${settings[@]}" -- d/*.txt) || fail "the first user's run"
+    as_second() { setpriv --reuid="$user" --regid="$user" --init-groups "$@"; }
+    # Its lock file is the first user's, and not the group's to write.
+    [ "$(stat -c %a gen/.beangen-build.lock)" = 644 ] || fail "the lock file is not 0644"
+    as_second ${BEANGEN_EMULATOR:-} "$build_bin" -d gen "${settings[@]}" -- d/*.txt 2> err ||
+      { cat err; fail "the second user's run with nothing to do"; }
+    # With the classes' folders the group's too, the second user writes.
+    chmod -R g+w gen/org
+    printf 'Other int o' > d/Other.txt && chmod a+r d/Other.txt
+    as_second ${BEANGEN_EMULATOR:-} "$build_bin" -d gen "${settings[@]}" -- d/*.txt 2> err ||
+      { cat err; fail "the second user's run"; }
+    matches gen d/*.txt
+    echo "a second user of a group's folder runs where the first left its lock"
     ;;
 
   list)
