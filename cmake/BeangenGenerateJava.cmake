@@ -6,8 +6,9 @@
 # folders, and sets <var> to the paths of the class files. The output
 # directory is the call's own, beangen/<var> in the current binary directory
 # by default: beangen-build owns the files it wrote in a folder, and removes
-# those its descriptions no longer make, so two calls must not share one. Relative description paths are taken from the
-# current source directory. beangen-build does all the work: it names each
+# those its descriptions no longer make, so two calls must not share one, and
+# a second call given the folder of another stops the configure. Relative
+# description paths are taken from the current source directory. beangen-build does all the work: it names each
 # class after its description's first token, writes the header ("package
 # P;", "import I;" for each import, an empty line) and, with
 # ITEM_CONSTRUCTOR, constructors that take the class's TextField and
@@ -19,15 +20,9 @@
 # The class names are asked of beangen-build when CMake configures, and each
 # description is a dependency of the configure step, so that a renamed class
 # is seen. A class that is no longer generated goes at the next build, and
-# at the next configure the class file that add_jar() compiled from it in
-# this folder goes too.
-
-# Returns `path` with the characters that file(GLOB) reads as patterns
-# bracketed, so that it matches itself alone.
-function(_beangen_glob_literal out path)
-  string(REGEX REPLACE "([][*?])" "[\\1]" escaped "${path}")
-  set(${out} "${escaped}" PARENT_SCOPE)
-endfunction()
+# at the next configure the class file that add_jar() compiled from it goes
+# too, from the targets of this folder whose sources named it, and no
+# other's.
 
 # Writes <text> to <file> unless the file holds it already, so that what
 # depends on the file is made again only when the text changes.
@@ -72,6 +67,14 @@ function(beangen_generate_java var)
     get_filename_component(output_dir "${arg_OUTPUT_DIRECTORY}" ABSOLUTE
                            BASE_DIR "${CMAKE_CURRENT_BINARY_DIR}")
   endif()
+  # Each call's folder its own, in the whole project: two calls in one
+  # folder would remove each other's classes at every build.
+  get_property(output_dirs GLOBAL PROPERTY _beangen_generate_java_output_dirs)
+  if("${output_dir}" IN_LIST output_dirs)
+    message(FATAL_ERROR "beangen_generate_java: OUTPUT_DIRECTORY ${output_dir} is another "
+                        "call's; give each call a folder of its own")
+  endif()
+  set_property(GLOBAL APPEND PROPERTY _beangen_generate_java_output_dirs "${output_dir}")
 
   # The arguments as a list: each one passes to beangen-build as it is.
   set(arguments -d "${output_dir}")
@@ -128,20 +131,32 @@ function(beangen_generate_java var)
     VERBATIM)
 
   # A class that the last configure generated and this one does not: the
-  # .class that add_jar() compiled from it would stay in the jar.
+  # .class that add_jar() compiled from it would stay in the jar. Only the
+  # targets whose list of sources (UseJava's java_sources) named its file
+  # compiled it.
   set(names "${state_dir}/${var}.classes")
   if(EXISTS "${names}")
     file(STRINGS "${names}" previous)
-    _beangen_glob_literal(binary_dir "${CMAKE_CURRENT_BINARY_DIR}")
+    set(gone)
     foreach(old IN LISTS previous)
       if(NOT old IN_LIST classes AND old MATCHES "^[A-Za-z0-9_$/]+\\.java$")
-        string(REGEX REPLACE "\\.java$" ".class" old_class "${old}")
-        file(GLOB stale "${binary_dir}/CMakeFiles/*.dir/${old_class}")
-        if(stale)
-          file(REMOVE ${stale})
-        endif()
+        list(APPEND gone "${old}")
       endif()
     endforeach()
+    if(gone)
+      file(GLOB source_lists LIST_DIRECTORIES false
+           "${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/*.dir/java_sources")
+      foreach(source_list IN LISTS source_lists)
+        file(STRINGS "${source_list}" compiled)
+        get_filename_component(classes_dir "${source_list}" DIRECTORY)
+        foreach(old IN LISTS gone)
+          if("\"${output_dir}/${old}\"" IN_LIST compiled OR "${output_dir}/${old}" IN_LIST compiled)
+            string(REGEX REPLACE "\\.java$" ".class" old_class "${old}")
+            file(REMOVE "${classes_dir}/${old_class}")
+          endif()
+        endforeach()
+      endforeach()
+    endif()
   endif()
   _beangen_write_if_changed("${names}" "${listed}\n")
 

@@ -266,6 +266,52 @@ CMAKE
   "$cmake" --build "$work/two-build" -j 2 > "$work/two-again.log" 2>&1 || fail "the second build of two calls"
   if generating "$work/two-again.log"; then fail "the second build of two calls generated again"; fi
   echo "two calls in one folder: a folder each, and a second build does nothing"
+
+  # Two calls given one output folder stop the configure.
+  sed -i 's/PACKAGE org.model)/OUTPUT_DIRECTORY gen PACKAGE org.model)/; s/PACKAGE org.view)/OUTPUT_DIRECTORY gen PACKAGE org.view)/' \
+    "$work/two/CMakeLists.txt"
+  "$cmake" -S "$work/two" -B "$work/two-shared" -DCMAKE_PREFIX_PATH="$work/prefix" > "$work/shared.log" 2>&1 &&
+    fail "two calls configured with one output folder"
+  # CMake folds the message's lines.
+  tr '\n' ' ' < "$work/shared.log" | tr -s ' ' |
+    grep -q "OUTPUT_DIRECTORY $work/two-shared/gen is another call's" ||
+    { cat "$work/shared.log"; fail "no word of the shared output folder"; }
+  echo "two calls given one output folder: the configure stops, naming it"
+
+  # A class that goes takes its .class from the jar that compiled it, and
+  # from no other target's: a hand-written class of the same name stays.
+  mkdir -p "$work/own/model" "$work/own/hand/org/model"
+  printf 'Alpha int a\n' > "$work/own/model/Alpha.txt"
+  printf 'package org.model;\npublic class Alpha { }\n' > "$work/own/hand/org/model/Alpha.java"
+  cat > "$work/own/CMakeLists.txt" <<'CMAKE'
+cmake_minimum_required(VERSION 3.20)
+project(own NONE)
+find_package(beangen REQUIRED)
+find_package(Java REQUIRED)
+include(UseJava)
+file(GLOB descriptions ${CMAKE_CURRENT_SOURCE_DIR}/model/*.txt)
+beangen_generate_java(MODEL DESCRIPTIONS ${descriptions} PACKAGE org.model)
+add_jar(generated SOURCES ${MODEL})
+add_jar(hand SOURCES hand/org/model/Alpha.java)
+CMAKE
+  "$cmake" -S "$work/own" -B "$work/own-build" -DCMAKE_PREFIX_PATH="$work/prefix" > "$work/own.log" 2>&1 &&
+    "$cmake" --build "$work/own-build" >> "$work/own.log" 2>&1 || { cat "$work/own.log"; fail "the jars of own"; }
+  mv "$work/own/model/Alpha.txt" "$work/own/model/Beta.txt"
+  sed -i 's/Alpha/Beta/' "$work/own/model/Beta.txt"
+  "$cmake" -S "$work/own" -B "$work/own-build" > "$work/own-again.log" 2>&1 &&
+    "$cmake" --build "$work/own-build" >> "$work/own-again.log" 2>&1 ||
+    { cat "$work/own-again.log"; fail "the build after Alpha.txt went"; }
+  [ -f "$work/own-build/CMakeFiles/hand.dir/org/model/Alpha.class" ] ||
+    fail "the hand-written target's Alpha.class went"
+  # Its jar made again from its classes.
+  rm "$work/own-build/hand.jar"
+  "$cmake" --build "$work/own-build" >> "$work/own-again.log" 2>&1 ||
+    { cat "$work/own-again.log"; fail "the hand-written jar made again"; }
+  unzip -l "$work/own-build/hand.jar" | grep -q ' org/model/Alpha.class$' || fail "the hand-written jar lost Alpha.class"
+  if unzip -l "$work/own-build/generated.jar" | grep -q ' org/model/Alpha.class$'; then
+    fail "the generated jar kept Alpha.class"
+  fi
+  echo "a class that goes leaves the jar that compiled it, and no other's"
 fi
 
 if [ "$tool" = maven ]; then
