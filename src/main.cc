@@ -8,8 +8,11 @@
 int main(int argc, char** argv) {
   beangen::FdSink out(beangen::platform::kStandardOutput);
   beangen::FdSink errors(beangen::platform::kStandardError);
-  int status =
-      beangen::printInformation(argc, argv, BEANGEN_VERSION, out, errors);
+  // Asked only of a run with arguments, which a hint may follow.
+  bool terminal = argc > 1 && beangen::platform::isTerminal(
+                                  beangen::platform::kStandardInput);
+  int status = beangen::printInformation(argc, argv, BEANGEN_VERSION, terminal,
+                                         out, errors);
   if (status >= 0) return status;
   beangen::FdSource in(beangen::platform::kStandardInput);
   return beangen::runBeangen(in, out, errors);

@@ -57,8 +57,8 @@ constexpr std::string_view kUsage =
 }  // namespace
 
 int printInformation(int argc, const char* const* argv,
-                     std::string_view version, ByteSink& out,
-                     ByteSink& errors) {
+                     std::string_view version, bool input_is_terminal,
+                     ByteSink& out, ByteSink& errors) {
   if (argc < 2) return -1;
   std::string_view first = argv[1];
   int error = 0;
@@ -70,6 +70,12 @@ int printInformation(int argc, const char* const* argv,
       if (error == 0) error = writeAll(out, part.data(), part.size());
     }
   } else {
+    // `beangen Contact.txt` at a terminal would wait, silent, for typing.
+    static constexpr std::string_view kHint =
+        "beangen: the description is read on standard input, not from "
+        "arguments: type it and end with Ctrl-D (on Windows Ctrl-Z, "
+        "Enter), or run beangen < FILE\n";
+    if (input_is_terminal) writeAll(errors, kHint.data(), kHint.size());
     return -1;
   }
   return error == 0 ? 0 : report(errors, "write error", error);

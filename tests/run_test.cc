@@ -174,21 +174,30 @@ TEST(RunTest, HelpAndVersionAloneChangeWhatItDoes) {
       {{"beangen", "Point"}, -1, ""},
       {{"beangen", ""}, -1, ""},
   };
+  const std::string kHint =
+      "beangen: the description is read on standard input, not from "
+      "arguments: type it and end with Ctrl-D (on Windows Ctrl-Z, Enter), or "
+      "run beangen < FILE\n";
   for (const InformationCase& c : kCases) {
-    SCOPED_TRACE(c.argv.back());
-    StringSink out;
-    StringSink errors;
-    EXPECT_EQ(printInformation(static_cast<int>(c.argv.size()), c.argv.data(),
-                               "9.9.9", out, errors),
-              c.status);
-    EXPECT_EQ(out.bytes.substr(0, c.out.size()), c.out);
-    EXPECT_EQ(c.out.empty(), out.bytes.empty());
-    EXPECT_EQ(errors.bytes, "");
+    for (bool terminal : {false, true}) {
+      SCOPED_TRACE(std::string(c.argv.back()) +
+                   (terminal ? " at a terminal" : ""));
+      StringSink out;
+      StringSink errors;
+      EXPECT_EQ(printInformation(static_cast<int>(c.argv.size()), c.argv.data(),
+                                 "9.9.9", terminal, out, errors),
+                c.status);
+      EXPECT_EQ(out.bytes.substr(0, c.out.size()), c.out);
+      EXPECT_EQ(c.out.empty(), out.bytes.empty());
+      // A hint only where arguments would be taken for a file at a terminal.
+      bool hinted = terminal && c.status == -1 && c.argv.size() > 1;
+      EXPECT_EQ(errors.bytes, hinted ? kHint : "");
+    }
   }
   const char* help[] = {"beangen", "--help"};
   FailingSink full(ENOSPC);
   StringSink errors;
-  EXPECT_EQ(printInformation(2, help, "9.9.9", full, errors), 1);
+  EXPECT_EQ(printInformation(2, help, "9.9.9", false, full, errors), 1);
   EXPECT_EQ(errors.bytes, "beangen: write error: No space left on device\n");
 }
 
