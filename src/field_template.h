@@ -14,7 +14,9 @@ namespace beangen {
 
 class Output;
 
-// Returns `c` made a capital if it is a byte from a to z, else `c`.
+// Returns `c` made a capital if it is a byte from a to z, else `c`: the
+// capital of an accessor's name, and ASCII's upper case wherever it is
+// needed.
 constexpr char capitalFirstByte(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
 }

@@ -15,7 +15,9 @@
 namespace beangen {
 
 // To add a type, add it here (and move kLast), then its row to kFieldTypes;
-// the compiler then points at every switch that must learn it.
+// the compiler then points at every switch that must learn it. Type tokens
+// may be of any length up to slack::kTypeMatch bytes, two of one length
+// too.
 enum class FieldType : uint8_t {
   kInt,
   kString,
@@ -68,35 +70,50 @@ namespace internal {
 // token must fit in them.
 constexpr size_t kMatchWidth = slack::kTypeMatch;
 
-// For each token length, the row whose type token has that length, or -1.
-// The match finds the one candidate row by length alone, so no two type
-// tokens may be equally long.
+// For each token length, the first of `kCount` tokens that has that length,
+// or -1; and for each token, the next of its length, or -1. A token is
+// compared with the rows of its length alone, most often one.
+template <size_t kCount>
 struct RowsByLength {
-  int8_t row[kMatchWidth + 1] = {};
-  bool fits = true;    // every type token fits in kMatchWidth bytes
-  bool unique = true;  // no two are equally long
+  int8_t first[kMatchWidth + 1] = {};
+  int8_t next[kCount] = {};
+  bool fits = true;  // every token fits in kMatchWidth bytes
 };
-constexpr RowsByLength rowsByLength() {
-  RowsByLength result;
-  for (int8_t& row : result.row) row = -1;
-  for (const FieldTypeRow& type : kFieldTypes) {
-    size_t length = type.typeToken.size();
+template <size_t kCount>
+constexpr RowsByLength<kCount> rowsByLength(
+    const std::string_view (&tokens)[kCount]) {
+  RowsByLength<kCount> result;
+  for (int8_t& row : result.first) row = -1;
+  for (int8_t& row : result.next) row = -1;
+  // From the last token back, so that each length's rows go in order.
+  for (size_t i = kCount; i-- > 0;) {
+    size_t length = tokens[i].size();
     if (length > kMatchWidth) {
       result.fits = false;
-    } else if (result.row[length] != -1) {
-      result.unique = false;
-    } else {
-      result.row[length] = static_cast<int8_t>(type.type);
+      continue;
     }
+    result.next[i] = result.first[length];
+    result.first[length] = static_cast<int8_t>(i);
   }
   return result;
 }
-inline constexpr RowsByLength kRowsByLength = rowsByLength();
+
+// The type tokens, in the order of the table.
+struct TypeTokens {
+  std::string_view token[kFieldTypeCount];
+};
+constexpr TypeTokens typeTokens() {
+  TypeTokens result;
+  for (size_t i = 0; i < kFieldTypeCount; ++i) {
+    result.token[i] = kFieldTypes[i].typeToken;
+  }
+  return result;
+}
+inline constexpr TypeTokens kTypeTokens = typeTokens();
+inline constexpr RowsByLength<kFieldTypeCount> kRowsByLength =
+    rowsByLength(kTypeTokens.token);
 static_assert(kRowsByLength.fits,
               "a type token longer than the match: raise slack::kTypeMatch");
-static_assert(
-    kRowsByLength.unique,
-    "two type tokens of one length: the match needs another key than length");
 
 // The type tokens, each zero-padded to kMatchWidth bytes.
 struct PaddedTokens {
@@ -127,25 +144,40 @@ inline constexpr ByteMask kByteMask = byteMask();
 
 }  // namespace internal
 
+namespace internal {
+
+// Returns whether `token`, where slack::kTypeMatch bytes from its start are
+// readable, is the type token of `row`, of its length: two masked words
+// compared.
+inline bool isRow(std::string_view token, int row) {
+  static_assert(kMatchWidth == 2 * sizeof(uint64_t), "two words compared");
+  uint64_t bytes[2], expected[2], mask[2];
+  std::memcpy(bytes, token.data(), sizeof bytes);
+  std::memcpy(expected, kPaddedTokens.token[row], sizeof expected);
+  std::memcpy(mask, kByteMask.bytes + kMatchWidth - token.size(), sizeof mask);
+  return (((bytes[0] ^ expected[0]) & mask[0]) |
+          ((bytes[1] ^ expected[1]) & mask[1])) == 0;
+}
+
+// Returns the row from `row` on, among the rows of the token's length, that
+// `token` names; else nothing. Out of the way of the first row's match.
+std::optional<FieldType> checkLaterRows(std::string_view token, int row);
+
+}  // namespace internal
+
 // Returns the type that `token` names, byte for byte and with case, where
 // slack::kTypeMatch bytes from token.data() are readable; else nothing. The
-// match takes no branch on which type it is.
+// first row of the token's length is compared in line, the others, where
+// two type tokens are equally long, out of line.
 inline std::optional<FieldType> checkFieldType(std::string_view token) {
   using namespace internal;
-  static_assert(kMatchWidth == 2 * sizeof(uint64_t), "two words compared");
-  int row = token.size() <= kMatchWidth ? kRowsByLength.row[token.size()] : -1;
-  if (row >= 0) {
-    uint64_t bytes[2], expected[2], mask[2];
-    std::memcpy(bytes, token.data(), sizeof bytes);
-    std::memcpy(expected, kPaddedTokens.token[row], sizeof expected);
-    std::memcpy(mask, kByteMask.bytes + kMatchWidth - token.size(),
-                sizeof mask);
-    if ((((bytes[0] ^ expected[0]) & mask[0]) |
-         ((bytes[1] ^ expected[1]) & mask[1])) == 0) {
-      return static_cast<FieldType>(row);
-    }
-  }
-  return std::nullopt;
+  int row =
+      token.size() <= kMatchWidth ? kRowsByLength.first[token.size()] : -1;
+  if (row < 0) return std::nullopt;
+  if (isRow(token, row)) return static_cast<FieldType>(row);
+  int next = kRowsByLength.next[row];
+  if (next < 0) return std::nullopt;
+  return checkLaterRows(token, next);
 }
 
 }  // namespace beangen

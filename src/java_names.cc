@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "diagnostics.h"
+#include "field_template.h"
 #include "java_letters.h"
 
 namespace beangen {
@@ -53,13 +54,11 @@ bool isStart(char c) {
 
 bool isPart(char c) { return isStart(c) || (c >= '0' && c <= '9'); }
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; }
-
 // Returns whether `name` equals `device`, in any case.
 bool sameDevice(std::string_view name, std::string_view device) {
   if (name.size() != device.size()) return false;
   for (size_t i = 0; i < name.size(); ++i) {
-    if (upper(name[i]) != device[i]) return false;
+    if (capitalFirstByte(name[i]) != device[i]) return false;
   }
   return true;
 }

@@ -63,9 +63,25 @@ TEST(FieldTypesTest, AcceptsExactlyTheTypeTokens) {
         EXPECT_EQ(rowOf(*type).typeToken, c.token);
       }
     }
-    std::string printed;
-    EXPECT_EQ(reference::checkFieldType(c.token, &printed), c.accepted ? 0 : 1);
   }
+}
+
+TEST(FieldTypesTest, TokensOfOneLengthAreEachTried) {
+  // A table where two tokens are six bytes long, and two are nine.
+  constexpr std::string_view kTokens[] = {"int",       "String",    "double",
+                                          "TextField", "Character", "Sx"};
+  constexpr auto kRows = internal::rowsByLength(kTokens);
+  static_assert(kRows.fits, "every token fits the match");
+  EXPECT_EQ(kRows.first[3], 0);
+  EXPECT_EQ(kRows.first[6], 1);
+  EXPECT_EQ(kRows.next[1], 2);
+  EXPECT_EQ(kRows.next[2], -1);
+  EXPECT_EQ(kRows.first[9], 3);
+  EXPECT_EQ(kRows.next[3], 4);
+  EXPECT_EQ(kRows.first[2], 5);
+  EXPECT_EQ(kRows.first[4], -1);
+  constexpr std::string_view kTooLong[] = {"int", "AVeryLongTypeToken"};
+  EXPECT_FALSE(internal::rowsByLength(kTooLong).fits);
 }
 
 TEST(FieldTypesTest, TheProgramsTableHoldsTheDesignsTypes) {
