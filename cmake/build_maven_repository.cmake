@@ -30,6 +30,9 @@ endforeach()
 foreach(module plugin-runner maven-plugin)
   configure_file("${WORK_DIR}/${module}/pom.xml.in" "${WORK_DIR}/${module}/pom.xml" @ONLY)
 endforeach()
+# The golden runs of beangen-build's output, which the runner's tests read.
+file(COPY "${SOURCE_DIR}/tests/protocol/golden.txt"
+     DESTINATION "${WORK_DIR}/plugin-runner/src/test/resources/org/beangen/runner")
 file(WRITE "${WORK_DIR}/gradle-plugin/gradle.properties" "version=${VERSION}\n")
 # One reactor, so that the Maven plugin finds the runner it depends on.
 file(WRITE "${WORK_DIR}/pom.xml"

@@ -52,7 +52,10 @@ std::string escaped(std::string_view text) {
     bool decoded = takeCharacter(&rest, &c);
     size_t size = decoded ? text.size() - rest.size() : 1;
     if (decoded && c == '\\') {
-      shown += "\\\\";
+      // Doubled where it would read as an escape: so a Windows path shows
+      // as it is, and every text shows apart from every other.
+      bool escape_like = text.size() > 1 && (text[1] == 'x' || text[1] == '\\');
+      shown += escape_like ? "\\\\" : "\\";
     } else if (decoded && !isInvisible(c)) {
       shown.append(text.substr(0, size));
     } else {

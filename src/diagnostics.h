@@ -41,9 +41,11 @@ std::vector<Location> locationsOf(std::string_view bytes,
 
 // Returns `text` as it may be shown: each character that cannot be seen
 // (java_names.h's isInvisible()) and each byte that is no UTF-8 as \xNN, a
-// backslash as \\; the rest as it is. So nothing in a name can start a
-// line, steer a terminal, hide, or turn the text's direction, and two names
-// that show alike are alike.
+// backslash before an x or a backslash as \\; the rest, other backslashes
+// too (a Windows path's), as it is. So nothing in a name can start a line,
+// steer a terminal, hide, or turn the text's direction, and two texts that
+// show alike are alike: \\ reads as a backslash, \xNN as its byte, and
+// any other backslash as itself.
 std::string escaped(std::string_view text);
 
 // Returns `token` as a message quotes it: at most kQuotedBytes bytes of it,

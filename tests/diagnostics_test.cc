@@ -29,6 +29,10 @@ TEST(DiagnosticsTest, EscapesWhatCannotBeSeenAndItsOwnEscape) {
       // that holds a line end.
       {"lit\\x0a.txt", "lit\\\\x0a.txt"},
       {"lit\n.txt", "lit\\x0a.txt"},
+      {"two\\\\", "two\\\\\\"},
+      // Any other backslash as it is: a Windows path reads as itself.
+      {"C:\\proj\\src\\A.txt", "C:\\proj\\src\\A.txt"},
+      {"C:\\proj\\xml\\A.txt", "C:\\proj\\\\xml\\A.txt"},
       {"tab\tdel\x7f", "tab\\x09del\\x7f"},
       {"a\xe2\x80\x8b"
        "b",

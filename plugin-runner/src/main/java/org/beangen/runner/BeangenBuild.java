@@ -91,17 +91,26 @@ public final class BeangenBuild {
         Thread errors = new Thread(() -> said.addAll(lines(process.getErrorStream())),
                 "beangen-build's standard error");
         errors.start();
+        List<String> printed = lines(process.getInputStream());
+        int status = process.waitFor();
+        errors.join();
+        return read(status, printed, said);
+    }
+
+    /**
+     * Returns what a run with --verbose did and said, read from its exit status and the lines
+     * of its standard output and standard error, as doc/protocol.md writes them down.
+     */
+    static Result read(int status, List<String> printed, List<String> said) {
         List<String> written = new ArrayList<>();
         List<String> removed = new ArrayList<>();
-        for (String line : lines(process.getInputStream())) {
+        for (String line : printed) {
             if (line.startsWith("wrote ")) {
                 written.add(line.substring("wrote ".length()));
             } else if (line.startsWith("removed ")) {
                 removed.add(line.substring("removed ".length()));
             }
         }
-        int status = process.waitFor();
-        errors.join();
         List<Diagnostic> diagnostics = new ArrayList<>();
         for (String line : said) {
             diagnostics.add(Diagnostic.parse(line));

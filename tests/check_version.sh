@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Every version of beangen written outside VERSION, where a file cannot
+# take it from the build (the README's commands, the examples, the package
+# changelogs), is VERSION's: the releases' own entries in the changelogs,
+# and each beangen version the README and the examples name.
+#   check_version.sh SOURCE_DIR
+set -u
+source=$1
+version=$(head -n 1 "$source/VERSION")
+minor=${version%.*}
+failed=0
+# expect WHERE FOUND WANTED: FOUND must be WANTED.
+expect() {
+  if [ "$2" != "$3" ]; then
+    echo "$1: '$2' where VERSION says '$3'"
+    failed=1
+  fi
+}
+# Each beangen version that a line of FILE names, by the patterns a build
+# file, a command or a package name writes it in.
+versions_in() {
+  perl -ne '
+    while (/beangen[-_](\d+\.\d+\.\d+)/g) { print "$1\n" }
+    while (/org\.beangen.\)?\s+version\s+.(\d+\.\d+\.\d+)/g) { print "$1\n" }
+    while (/beangen-maven-plugin<\/artifactId>\s*<version>(\d+\.\d+\.\d+)/g) { print "$1\n" }
+  ' "$1"
+}
+count=0
+for file in README.md CONTRIBUTING.md examples/gradle/build.gradle; do
+  while read -r found; do
+    [ -n "$found" ] || continue
+    expect "$file" "$found" "$version"
+    count=$((count + 1))
+  done < <(versions_in "$source/$file")
+done
+# The Maven example's plugin version stands on a line after its artifact.
+count=$((count + 1))
+found=$(perl -0ne 'print "$1\n" if /beangen-maven-plugin<\/artifactId>\s*<version>(\d+\.\d+\.\d+)/' \
+  "$source/examples/maven/pom.xml")
+expect examples/maven/pom.xml "$found" "$version"
+for file in README.md examples/cmake/CMakeLists.txt; do
+  while read -r found; do
+    expect "$file" "$found" "$minor"
+    count=$((count + 1))
+  done < <(perl -ne 'while (/find_package\(beangen (\d+\.\d+)/g) { print "$1\n" }' "$source/$file")
+done
+expect packaging/changelog "$(sed -n '1s/^beangen (\([^)]*\)-1).*/\1/p' "$source/packaging/changelog")" "$version"
+expect CHANGELOG.md "$(sed -n 's/^## \[\([0-9.]*\)\] - .*/\1/p' "$source/CHANGELOG.md" | head -n 1)" "$version"
+[ "$count" -ge 10 ] || { echo "only $count versions found: the patterns miss them"; failed=1; }
+[ $failed = 0 ] && echo "$count versions in the README and the examples, and both changelogs' newest entries, are $version"
+exit $failed

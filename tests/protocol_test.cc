@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "build_run.h"
+#include "fake_file_system.h"
+#include "fake_streams.h"
+
+namespace beangen {
+
+extern const std::string_view kGoldenProtocol;
+
+namespace {
+
+// Returns `text` read back as the diagnostics escape it: \\ is a backslash,
+// \xNN the byte NN, any other backslash itself.
+std::string unescaped(std::string_view text) {
+  std::string bytes;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '\\') {
+      bytes += '\\';
+      ++i;
+    } else if (text[i] == '\\' && i + 3 < text.size() &&
+               text[i + 1] == 'x') {
+      bytes += static_cast<char>(
+          std::stoi(std::string(text.substr(i + 2, 2)), nullptr, 16));
+      i += 3;
+    } else {
+      bytes += text[i];
+    }
+  }
+  return bytes;
+}
+
+// A section of the golden file: its kind, what follows it on its line, and
+// its lines, each with its line end.
+struct Section {
+  std::string kind;
+  std::string name;
+  std::string body;
+};
+
+std::vector<Section> sectionsOf(std::string_view text) {
+  std::vector<Section> sections;
+  while (!text.empty()) {
+    size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    if (line.substr(0, 3) == "== ") {
+      line.remove_prefix(3);
+      size_t space = line.find(' ');
+      sections.push_back(Section{std::string(line.substr(0, space)),
+                                 space == std::string_view::npos
+                                     ? std::string()
+                                     : unescaped(line.substr(space + 1)),
+                                 std::string()});
+    } else if (!sections.empty()) {
+      sections.back().body += std::string(line) + "\n";
+    }
+  }
+  return sections;
+}
+
+TEST(ProtocolTest, PrintsTheGoldenRunsByteForByte) {
+  std::vector<Section> sections = sectionsOf(kGoldenProtocol);
+  ASSERT_GT(sections.size(), 10u);
+  FakeFileSystem files;
+  size_t runs = 0;
+  for (size_t i = 0; i < sections.size(); ++i) {
+    const Section& section = sections[i];
+    if (section.kind == "file") {
+      files.put(section.name, unescaped(section.body));
+      continue;
+    }
+    ASSERT_EQ(section.kind, "run");
+    ASSERT_LT(i + 3, sections.size());
+    SCOPED_TRACE("run " + std::to_string(++runs));
+    std::vector<std::string> arguments;
+    std::string_view rest = section.body;
+    while (!rest.empty()) {
+      size_t end = rest.find('\n');
+      arguments.push_back(unescaped(rest.substr(0, end)));
+      rest.remove_prefix(end + 1);
+    }
+    BuildReport report = runBeangenBuild(arguments, "9.9.9", files);
+    StringSink out;
+    StringSink errors;
+    int status = printReport(report, out, errors);
+    ASSERT_EQ(sections[i + 1].kind, "stdout");
+    EXPECT_EQ(out.bytes, sections[i + 1].body);
+    ASSERT_EQ(sections[i + 2].kind, "stderr");
+    EXPECT_EQ(errors.bytes, sections[i + 2].body);
+    ASSERT_EQ(sections[i + 3].kind, "status");
+    EXPECT_EQ(std::to_string(status) + "\n", sections[i + 3].body);
+    i += 3;
+  }
+  EXPECT_EQ(runs, 4u);
+}
+
+}  // namespace
+}  // namespace beangen
