@@ -32,13 +32,18 @@ completes() {
   fi
 }
 completes beangen-build --i --- --import --item-constructor
-completes beangen-build --s --- --source-dir
+completes beangen-build --s --- --source-dir --state-dir
 completes beangen-build --source-dir '' --- gen src
 completes beangen-build -d g --- gen
 completes beangen-build --package '' ---
 completes beangen-build -d gen P --- Person.txt
-completes beangen-build -d gen '' --- -dash.txt Person.txt gen/ src/
+completes beangen-build -d gen '' --- -dash.txt Person.txt gen src
 completes beangen-build -- -d --- -dash.txt
-complete -p beangen-build > /dev/null || { echo "FAILED: no completion for beangen-build"; failed=1; }
+completes beangen-build --state-dir s --- src
+# Folders as file names (bash adds their slash, and no space after it), and
+# a space after everything else: an option, a file.
+declare=$(complete -p beangen-build 2> /dev/null) || { echo "FAILED: no completion for beangen-build"; failed=1; }
+case $declare in *filenames*) ;; *) echo "FAILED: folders are not completed as file names: $declare"; failed=1 ;; esac
+case $declare in *nospace*) echo "FAILED: no space after an option: $declare"; failed=1 ;; esac
 [ "$failed" = 0 ] && echo "bash completes beangen-build's options, folders and descriptions"
 exit $failed

@@ -242,6 +242,13 @@ if [ "$tool" = make ]; then
   grep -qx 'order 7' "$work/fresh.log" || { cat "$work/fresh.log"; fail "the fresh project's program"; }
   [ -f "$fresh/build/generated/beangen/Order.java" ] || fail "no Order.java in the default folder"
   echo "the Makefile, copied into a fresh project, generates, compiles and runs with its defaults"
+  # Folders whose names hold spaces and quotes.
+  make -C "$fresh" BEANGEN_BUILD="$build_program" GENERATED='build/gen space' \
+    CLASSES="build/it's \"classes\"" MAIN=Main run > "$work/spaces.log" 2>&1 ||
+    { cat "$work/spaces.log"; fail "the Makefile with spaces in its folders"; }
+  grep -qx 'order 7' "$work/spaces.log" || { cat "$work/spaces.log"; fail "the program with spaces"; }
+  [ -f "$fresh/build/gen space/Order.java" ] || fail "no Order.java in 'build/gen space'"
+  echo "its folders may hold spaces and quotes"
 fi
 
 if [ "$tool" = cmake ]; then

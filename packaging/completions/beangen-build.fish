@@ -1,6 +1,7 @@
-# fish completion for beangen-build: its options, the folders that -d and
-# --source-dir take, and description files (*.txt).
+# fish completion for beangen-build: its options, the folders that -d,
+# --state-dir and --source-dir take, and description files (*.txt).
 complete -c beangen-build -s d -l directory -r -a '(__fish_complete_directories)' -d 'the output folder'
+complete -c beangen-build -l state-dir -r -a '(__fish_complete_directories)' -d 'the folder of the record and the lock'
 complete -c beangen-build -l package -x -d 'the package of the classes'
 complete -c beangen-build -l import -x -d 'an import before each class'
 complete -c beangen-build -l item-constructor -d 'a constructor that takes the item fields'
