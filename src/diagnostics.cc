@@ -1,12 +1,9 @@
 #include "diagnostics.h"
 
-#include <errno.h>
-
 #include <algorithm>
 #include <numeric>
 
 #include "java_names.h"
-#include "platform.h"
 
 namespace beangen {
 
@@ -78,20 +75,6 @@ std::string quoted(std::string_view token) {
     --cut;
   }
   return std::string(token.substr(0, cut)) + "...";
-}
-
-std::string describeFileError(int error) {
-  switch (error) {
-    case platform::kIsLink:
-      return "a symbolic link is in the way, and beangen-build follows none "
-             "in its output folder";
-    case platform::kIsSpecial:
-      return "not a regular file (a pipe, device or socket)";
-    case platform::kTooLarge:
-      return "too large";
-    default:
-      return platform::errorText(error);
-  }
 }
 
 std::string formatDiagnostic(const Diagnostic& diagnostic) {

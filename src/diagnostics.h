@@ -53,10 +53,6 @@ std::string escaped(std::string_view text);
 std::string quoted(std::string_view token);
 constexpr size_t kQuotedBytes = 64;
 
-// Returns the words for a file error: the system's text, or for a link, a
-// pipe or device, or a file too large, words of beangen-build's.
-std::string describeFileError(int error);
-
 // Returns `diagnostic` as one line, with its line end: FILE:LINE:COLUMN:
 // SEVERITY: MESSAGE, FILE: SEVERITY: MESSAGE, or beangen-build: SEVERITY:
 // MESSAGE; the file and the message escaped().

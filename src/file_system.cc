@@ -202,6 +202,20 @@ class MachineFileSystem : public FileSystem {
 
 }  // namespace
 
+std::string describeFileError(int error) {
+  switch (error) {
+    case kIsLink:
+      return "a symbolic link is in the way, and beangen-build follows none "
+             "in its output folder";
+    case kIsSpecial:
+      return "not a regular file (a pipe, device or socket)";
+    case kTooLarge:
+      return "too large";
+    default:
+      return platform::errorText(error);
+  }
+}
+
 std::unique_ptr<FileSystem> openFileSystem() {
   return std::make_unique<MachineFileSystem>();
 }

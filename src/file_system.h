@@ -103,6 +103,10 @@ class FileSystem {
                          std::unique_ptr<Folder>* folder) = 0;
 };
 
+// Returns the words for an error of a file call: the system's text, or for a
+// link, a pipe or device, or a file too large, words of beangen-build's.
+std::string describeFileError(int error);
+
 // Returns the machine's file system.
 std::unique_ptr<FileSystem> openFileSystem();
 
