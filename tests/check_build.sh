@@ -32,6 +32,9 @@
 #                succeeds; a change fails, naming the mount (as root)
 #   shared       a folder shared by a group: a second user runs where the
 #                first left its lock file (as root)
+#   static       the program needs no loader and no library: it runs alone
+#                in an empty root, under its emulator where it needs one
+#                (as root)
 #   windows      paths with backslashes and spaces (under Wine)
 #   check_build.sh BEANGEN_BUILD BEANGEN CHECK
 # Exits 77 (skipped) where the check cannot run here.
@@ -483,6 +486,29 @@ case $check in
       { cat err; fail "the second user's run"; }
     matches gen d/*.txt
     echo "a second user of a group's folder runs where the first left its lock"
+    ;;
+
+  static)
+    [ "$(id -u)" = 0 ] || fail "needs root, to change the root"
+    dynamic=$(readelf -d "$build_bin" 2>&1)
+    if echo "$dynamic" | grep -E '\((NEEDED|INTERP)\)'; then fail "the program needs a loader or a library"; fi
+    if readelf -l "$build_bin" | grep -q 'INTERP'; then fail "the program names a loader"; fi
+    mkdir root
+    cp "$build_bin" root/beangen-build
+    printf 'Person\nint age\nString name\n' > root/Person.txt
+    runner=()
+    if [ -n "${BEANGEN_EMULATOR:-}" ]; then
+      # The emulator, itself static, beside the program.
+      qemu=$(grep -o 'qemu-[a-z0-9_]*' "$BEANGEN_EMULATOR" | head -n 1)-static
+      command -v "$qemu" > /dev/null || fail "no $qemu (qemu-user-static) to run the program in an empty root"
+      cp "$(command -v "$qemu")" root/qemu
+      runner=(/qemu)
+    fi
+    chroot root "${runner[@]}" /beangen-build -d /out --verbose /Person.txt > out 2> err ||
+      { cat err; fail "the program in an empty root"; }
+    [ "$(cat out)" = "wrote Person.java" ] || fail "it printed $(cat out)"
+    cmp <(beangen_says root/Person.txt) root/out/Person.java || fail "its class in an empty root"
+    echo "a static program, no loader or library: it runs alone in an empty root${runner:+, under its emulator}"
     ;;
 
   list)
