@@ -17,6 +17,16 @@
 
 #include "platform.h"
 
+// What Linux alone has: a pipe's size, huge pages, a block grown by moving
+// its pages, a move that refuses to replace. A portable build
+// (-DBEANGEN_PORTABLE_POSIX=ON) leaves them out, so that the code that macOS
+// and the BSDs run is the code its tests run here.
+#if defined(__linux__) && !defined(BEANGEN_PORTABLE_POSIX)
+#define BEANGEN_LINUX_CALLS 1
+#else
+#define BEANGEN_LINUX_CALLS 0
+#endif
+
 namespace beangen {
 namespace platform {
 
@@ -58,7 +68,7 @@ IoResult writeOnce(int fd, const char* data, size_t size) {
 }
 
 void prepareToRead(int fd, size_t size) {
-#ifdef F_SETPIPE_SZ
+#if BEANGEN_LINUX_CALLS
   struct stat status;
   if (fstat(fd, &status) == 0 && S_ISFIFO(status.st_mode) &&
       size <= static_cast<size_t>(INT_MAX)) {
@@ -97,7 +107,7 @@ LargeBlock allocateLarge(size_t size) {
   if (aligned > start) munmap(mapped, aligned - start);
   size_t tail = (start + rounded + kHugePage) - (aligned + rounded);
   if (tail > 0) munmap(reinterpret_cast<void*>(aligned + rounded), tail);
-#ifdef MADV_HUGEPAGE
+#if BEANGEN_LINUX_CALLS
   madvise(reinterpret_cast<void*>(aligned), rounded, MADV_HUGEPAGE);
 #endif
   return LargeBlock{reinterpret_cast<char*>(aligned), rounded};
@@ -114,7 +124,7 @@ void freeLarge(LargeBlock block) {
 
 LargeBlock growLarge(LargeBlock block, size_t size, size_t keep) {
   if (size <= block.size) return block;
-#ifdef MREMAP_MAYMOVE
+#if BEANGEN_LINUX_CALLS
   if (block.data != nullptr && block.size >= kHugePage) {
     size_t rounded = (size + kHugePage - 1) & ~(kHugePage - 1);
     if (rounded < size) return LargeBlock{};
@@ -125,7 +135,7 @@ LargeBlock growLarge(LargeBlock block, size_t size, size_t keep) {
       moved = mremap(block.data, block.size, rounded, MREMAP_MAYMOVE);
     }
     if (moved == MAP_FAILED) return LargeBlock{};
-#ifdef MADV_HUGEPAGE
+#if BEANGEN_LINUX_CALLS
     madvise(moved, rounded, MADV_HUGEPAGE);
 #endif
     return LargeBlock{static_cast<char*>(moved), rounded};
@@ -283,7 +293,7 @@ int createIn(int folder, const char* name, int* fd) {
 
 int renameIn(int folder, const char* from, const char* to, bool replace) {
   if (replace) return renameat(folder, from, folder, to) != 0 ? errno : 0;
-#ifdef RENAME_NOREPLACE
+#if BEANGEN_LINUX_CALLS
   if (renameat2(folder, from, folder, to, RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
 #endif
