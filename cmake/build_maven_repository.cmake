@@ -30,8 +30,9 @@ endforeach()
 foreach(module plugin-runner maven-plugin)
   configure_file("${WORK_DIR}/${module}/pom.xml.in" "${WORK_DIR}/${module}/pom.xml" @ONLY)
 endforeach()
-# The golden runs of beangen-build's output, which the runner's tests read.
-file(COPY "${SOURCE_DIR}/tests/protocol/golden.txt"
+# The golden runs of beangen-build's output and the table of which files are
+# descriptions, which the runner's tests read.
+file(COPY "${SOURCE_DIR}/tests/protocol/golden.txt" "${SOURCE_DIR}/tests/protocol/descriptions.txt"
      DESTINATION "${WORK_DIR}/plugin-runner/src/test/resources/org/beangen/runner")
 file(WRITE "${WORK_DIR}/gradle-plugin/gradle.properties" "version=${VERSION}\n")
 # One reactor, so that the Maven plugin finds the runner it depends on.
@@ -44,8 +45,11 @@ file(WRITE "${WORK_DIR}/pom.xml"
      "  <version>${VERSION}</version>\n"
      "  <packaging>pom</packaging>\n"
      "  <modules>\n    <module>plugin-runner</module>\n    <module>maven-plugin</module>\n  </modules>\n"
+     "  <properties><version.install>3.1.3</version.install></properties>\n"
      "  <build><pluginManagement><plugins><plugin><artifactId>maven-install-plugin</artifactId>"
-     "<version>3.1.0</version></plugin></plugins></pluginManagement></build>\n"
+     "<version>\${version.install}</version></plugin></plugins></pluginManagement></build>\n"
+     "  <profiles><profile><id>debian</id>"
+     "<properties><version.install>3.1.0</version.install></properties></profile></profiles>\n"
      "</project>\n")
 
 # The programs the runner carries, as PLATFORM/NAME, and their list.
@@ -83,7 +87,7 @@ function(run what)
     message(FATAL_ERROR "${output}\nbuilding the ${what} failed (${status}): ${ARGN}\n(all of it: ${log})")
   endif()
   # The tests' summary lines.
-  string(REGEX MATCHALL "[^\n]*(Tests run:|Passed: |BeangenPluginTest >|BUILD S|Gradle types and members|from Kotlin)[^\n]*"
+  string(REGEX MATCHALL "[^\n]*(Tests run:|Passed: |BeangenPluginTest >|BUILD S|Gradle types and members|from Kotlin|cache|left out|compiled against|not served)[^\n]*"
          said "${output}")
   foreach(line IN LISTS said)
     message(STATUS "${line}")
@@ -93,12 +97,16 @@ endfunction()
 if(TESTS)
   run("runner and Maven plugin" "${MVN}" ${MAVEN_ARGS} -B -f "${WORK_DIR}/pom.xml"
       "-Dbeangen.programs=${programs}" "-Dbeangen.executable=${EXECUTABLE}" install)
+  run("runner's cache, as other users meet it" "${SOURCE_DIR}/plugin-runner/check_cache.sh"
+      "${WORK_DIR}/plugin-runner/target/beangen-runner-${VERSION}.jar")
   run("Gradle plugin" "${GRADLE}" ${GRADLE_ARGS} --offline --no-daemon --console=plain
       -p "${WORK_DIR}/gradle-plugin"
       "-Pbeangen.runner=${WORK_DIR}/plugin-runner/target/beangen-runner-${VERSION}.jar"
       "-Pbeangen.executable=${EXECUTABLE}" test jar)
   set(plugin_jar "${WORK_DIR}/gradle-plugin/build/libs/beangen-gradle-plugin-${VERSION}.jar")
   run("Gradle plugin's API guard" "${SOURCE_DIR}/gradle-plugin/check_gradle_api.sh" "${plugin_jar}")
+  run("Gradle plugin against newer Gradle APIs" "${SOURCE_DIR}/gradle-plugin/check_gradle_apis.sh"
+      "${WORK_DIR}/plugin-runner/target/beangen-runner-${VERSION}.jar" "${MVN}" ${MAVEN_ARGS})
   if(KOTLINC)
     run("Kotlin check" "${SOURCE_DIR}/gradle-plugin/check_kotlin.sh" "${plugin_jar}" "${GRADLE_LIB}")
   else()

@@ -232,6 +232,7 @@ if(beangen_repository_state STREQUAL "built")
             ${PROJECT_SOURCE_DIR}/packaging/org.beangen.gradle.plugin.pom.in
             ${PROJECT_SOURCE_DIR}/cmake/build_maven_repository.cmake
             ${PROJECT_SOURCE_DIR}/tests/protocol/golden.txt
+            ${PROJECT_SOURCE_DIR}/tests/protocol/descriptions.txt
     COMMENT "Building beangen's runner and plugins into ${beangen_repository}"
     VERBATIM)
   add_custom_target(maven_repository DEPENDS ${PROJECT_BINARY_DIR}/maven-repo.stamp)

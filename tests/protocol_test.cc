@@ -11,6 +11,7 @@
 namespace beangen {
 
 extern const std::string_view kGoldenProtocol;
+extern const std::string_view kDescriptionTable;
 
 namespace {
 
@@ -97,6 +98,41 @@ TEST(ProtocolTest, PrintsTheGoldenRunsByteForByte) {
     i += 3;
   }
   EXPECT_EQ(runs, 4u);
+}
+
+TEST(ProtocolTest, FindsTheDescriptionsOfTheTable) {
+  std::vector<Section> sections = sectionsOf(kDescriptionTable);
+  ASSERT_EQ(sections.size(), 2u);
+  ASSERT_EQ(sections[0].kind, "tree");
+  FakeFileSystem files;
+  std::string_view rest = sections[0].body;
+  while (!rest.empty()) {
+    size_t end = rest.find('\n');
+    std::string line(rest.substr(0, end));
+    rest.remove_prefix(end + 1);
+    size_t space = line.find(' ');
+    std::string kind = line.substr(0, space);
+    std::string path = line.substr(space + 1);
+    if (kind == "file") {
+      files.put(path, "D int d");
+    } else if (kind == "folder") {
+      files.put(path, "", FakeFileSystem::Kind::kFolder);
+    } else {
+      ASSERT_EQ(kind, "link");
+      size_t target = path.find(' ');
+      files.put(path.substr(0, target), path.substr(target + 1),
+                FakeFileSystem::Kind::kLink);
+    }
+  }
+  BuildOptions options;
+  options.sourceFolders = {"src"};
+  std::vector<BuildClass> classes;
+  std::vector<Diagnostic> diagnostics;
+  ASSERT_TRUE(collectDescriptions(options, files, &classes, &diagnostics));
+  std::string found;
+  for (const BuildClass& one : classes) found += one.file + "\n";
+  ASSERT_EQ(sections[1].kind, "found");
+  EXPECT_EQ(found, sections[1].body);
 }
 
 }  // namespace

@@ -1,7 +1,13 @@
-// Two builds in a row: the classes are whole, and the folder's record
-// lists exactly them.
+// Two builds in a row: the classes are whole, the source root holds them
+// alone, and the execution's record, in its state folder, lists exactly
+// them, each with the digest of its bytes.
 def generated = new File(basedir, 'target/generated-sources/beangen')
-def record = new File(generated, '.beangen-build.list').readLines().findAll { !it.startsWith('#') }
+def state = new File(basedir, 'target/beangen-state/default')
+def lines = new File(state, '.beangen-build.list').readLines().findAll { !it.startsWith('#') }
+def record = lines.collect { it.split(' ')[1] }
 assert record.sort() == ['org/example/rebuild/Alpha.java', 'org/example/rebuild/Beta.java']
 record.each { assert new File(generated, it).getText('UTF-8').endsWith('\n}') }
+def files = []
+generated.eachFileRecurse(groovy.io.FileType.FILES) { files << it.name }
+assert files.sort() == ['Alpha.java', 'Beta.java']
 return true

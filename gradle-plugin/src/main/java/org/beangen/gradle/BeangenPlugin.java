@@ -2,9 +2,11 @@ package org.beangen.gradle;
 
 import java.lang.reflect.InvocationTargetException;
 import java.lang.reflect.Method;
+import java.util.concurrent.Callable;
 import org.gradle.api.GradleException;
 import org.gradle.api.Plugin;
 import org.gradle.api.Project;
+import org.gradle.api.Task;
 import org.gradle.api.tasks.SourceSet;
 import org.gradle.api.tasks.SourceSetContainer;
 import org.gradle.api.tasks.TaskContainer;
@@ -14,7 +16,8 @@ import org.gradle.api.tasks.TaskContainer;
  * task {@code generateBeans}, which writes the classes of {@code src/main/beangen/**}{@code
  * /*.txt} into {@code build/generated/sources/beangen/java/main}. That folder is one of the
  * main source set's, built by the task, so that whatever uses the sources (compileJava, a
- * sources jar, javadoc, Kotlin) runs the task first.
+ * sources jar, javadoc, Kotlin) runs the task first. That folder alone: the task's record
+ * and lock are in a state folder of its own, which no source set holds.
  */
 public class BeangenPlugin implements Plugin<Project> {
     /** The task the plugin adds. */
@@ -28,9 +31,22 @@ public class BeangenPlugin implements Plugin<Project> {
             // Found by name: the Java plugin's convention of old, its extension now.
             SourceSetContainer sourceSets = (SourceSetContainer) project.property("sourceSets");
             SourceSet main = sourceSets.getByName(SourceSet.MAIN_SOURCE_SET_NAME);
-            // The task's output folder, with the task as what builds it.
-            main.getJava().srcDir(project.files(task));
+            // The task's output folder, with the task as what builds it; not its state.
+            main.getJava().srcDir(project.files((Callable<Object>) () ->
+                    taskOf(task).getGeneratedSources()).builtBy(task));
         });
+    }
+
+    /** Returns the task that `task` is, or stands for (a TaskProvider of Gradle 4.9 on). */
+    static GenerateBeans taskOf(Object task) {
+        if (task instanceof Task) {
+            return (GenerateBeans) task;
+        }
+        try {
+            return (GenerateBeans) task.getClass().getMethod("get").invoke(task);
+        } catch (ReflectiveOperationException e) {
+            throw new GradleException("cannot reach the task " + TASK_NAME, e);
+        }
     }
 
     /**

@@ -41,7 +41,7 @@ public class BeangenPluginTest {
         // A program of the test's own, so that one test can replace it: the one the runner
         // carries, or -Pbeangen.executable's.
         File found = Program.forBuild(System.getProperty("beangen.executable"),
-                new File(System.getProperty("user.dir")), "-Pbeangen.executable=PATH");
+                new File(System.getProperty("user.dir")), "-Pbeangen.executable=PATH").file;
         program = new File(folder.newFolder("bin"), "beangen-build");
         Files.copy(found.toPath(), program.toPath());
         assertTrue(program.setExecutable(true));
@@ -172,14 +172,42 @@ public class BeangenPluginTest {
     }
 
     @Test
-    public void badDescriptionFailsNamingFileAndLine() throws IOException {
+    public void badDescriptionFailsNamingFileAndLineOnALineOfItsOwn() throws IOException {
         write("src/main/beangen/Bad.txt", "Bad\nint count\nBool paid\n");
-        BuildResult result = gradle("classes").buildAndFail();
+        BuildResult result = gradle("--console=plain", "classes").buildAndFail();
         assertEquals(TaskOutcome.FAILED, generateBeans(result));
         String diagnostic = new File(project, "src/main/beangen/Bad.txt").getCanonicalPath()
                 + ":3:1: error: invalid type 'Bool' (types: int, String, TextField, StringItem)";
-        assertTrue(result.getOutput(), result.getOutput().contains(diagnostic));
+        // At the start of a line, where IDEs look for it.
+        assertTrue(result.getOutput(), result.getOutput().contains("\n" + diagnostic));
         assertFalse(generated("Bad.java").exists());
+    }
+
+    @Test
+    public void aLinkedFolderOfDescriptionsIsTaken() throws IOException {
+        File shared = folder.newFolder("shared");
+        Files.write(new File(shared, "Shared.txt").toPath(),
+                "Shared int a\n".getBytes(StandardCharsets.UTF_8));
+        Files.createSymbolicLink(new File(project, "src/main/beangen/shared").toPath(),
+                shared.toPath());
+        assertEquals(TaskOutcome.SUCCESS, generateBeans(gradle("classes").build()));
+        assertTrue(generated("Shared.java").isFile());
+        // An input as beangen-build reads it: a change through the link runs the task.
+        Files.write(new File(shared, "Shared.txt").toPath(),
+                "Shared int a int b\n".getBytes(StandardCharsets.UTF_8));
+        assertEquals(TaskOutcome.SUCCESS, generateBeans(gradle("classes").build()));
+    }
+
+    @Test
+    public void emptyFoldersAreNoSource() throws IOException {
+        for (String path : new String[] {"src/main/beangen/Person.txt",
+                "src/main/beangen/forms/Address.txt", "src/main/java/org/example/shop/Main.java"}) {
+            Files.delete(new File(project, path).toPath());
+        }
+        assertTrue(new File(project, "src/main/beangen/empty/deeper").mkdirs());
+        BuildResult result = gradle("classes").build();
+        assertEquals(TaskOutcome.NO_SOURCE, generateBeans(result));
+        assertFalse(result.getOutput(), result.getOutput().contains("empty"));
     }
 
     @Test
@@ -219,19 +247,39 @@ public class BeangenPluginTest {
     }
 
     @Test
-    public void aJarOfAllSourcesRunsTheTaskFirst() throws IOException {
-        Files.write(new File(project, "build.gradle").toPath(), ("task allSources(type: Jar) {\n"
+    public void aJarOfAllSourcesRunsBothTasksFirstAndHoldsOnlyClasses() throws IOException {
+        write("src/view/beangen/Screen.txt", "Screen TextField title\n");
+        Files.write(new File(project, "build.gradle").toPath(), (
+                "task generateViewBeans(type: org.beangen.gradle.GenerateBeans) {\n"
+                + "    source = fileTree('src/view/beangen')\n"
+                + "    packageName = 'org.example.view'\n"
+                + "    imports = ['javax.microedition.lcdui.*']\n"
+                + "}\n"
+                + "sourceSets.main.java.srcDir(generateViewBeans.generatedSources)\n"
+                + "task allSources(type: Jar) {\n"
                 + "    from sourceSets.main.allSource\n"
                 + "    destinationDir = file(\"$buildDir/all\")\n"
                 + "    baseName = 'all'\n"
                 + "}\n").getBytes(StandardCharsets.UTF_8), StandardOpenOption.APPEND);
         BuildResult result = gradle("clean", "allSources").build();
         assertEquals(TaskOutcome.SUCCESS, generateBeans(result));
+        assertEquals(TaskOutcome.SUCCESS, result.task(":generateViewBeans").getOutcome());
+        List<String> names = new ArrayList<>();
         try (java.util.zip.ZipFile jar = new java.util.zip.ZipFile(
                 new File(project, "build/all/all.jar"))) {
-            assertTrue(jar.getEntry("org/example/shop/Person.java") != null);
-            assertTrue(jar.getEntry("org/example/shop/Address.java") != null);
+            for (java.util.zip.ZipEntry entry : Collections.list(jar.entries())) {
+                names.add(entry.getName());
+            }
         }
+        assertTrue(names.toString(), names.contains("org/example/shop/Person.java"));
+        assertTrue(names.toString(), names.contains("org/example/view/Screen.java"));
+        for (String name : names) {
+            String last = name.substring(name.lastIndexOf('/', name.length() - 2) + 1);
+            assertFalse(name, last.startsWith("."));
+            assertTrue(name, name.endsWith("/") || name.endsWith(".java")
+                    || name.equals("META-INF/MANIFEST.MF"));
+        }
+        assertEquals(names.toString(), new java.util.HashSet<>(names).size(), names.size());
     }
 
     @Test

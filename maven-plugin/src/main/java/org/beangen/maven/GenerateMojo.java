@@ -6,16 +6,17 @@ import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.Collections;
 import java.util.List;
+import javax.inject.Inject;
 import org.apache.maven.plugin.AbstractMojo;
 import org.apache.maven.plugin.MojoExecution;
 import org.apache.maven.plugin.MojoExecutionException;
 import org.apache.maven.plugin.MojoFailureException;
-import org.apache.maven.plugins.annotations.Component;
 import org.apache.maven.plugins.annotations.LifecyclePhase;
 import org.apache.maven.plugins.annotations.Mojo;
 import org.apache.maven.plugins.annotations.Parameter;
 import org.apache.maven.project.MavenProject;
 import org.beangen.runner.BeangenBuild;
+import org.beangen.runner.Descriptions;
 import org.beangen.runner.Diagnostic;
 import org.beangen.runner.Program;
 import org.codehaus.plexus.util.DirectoryScanner;
@@ -31,7 +32,10 @@ import org.sonatype.plexus.build.incremental.DefaultBuildContext;
  * wrong description fails the build with beangen-build's diagnostics,
  * FILE:LINE:COLUMN: error: MESSAGE, which an IDE shows on the description. Of a class that
  * beangen-build removed, the compiler's class file goes too: the compiler does not notice a
- * source that is gone, and would leave it in the jar.
+ * source that is gone, and would leave it in the jar. The descriptions are those below
+ * sourceDirectory by beangen-build's own rule (links followed); its record and lock are in
+ * the execution's own state folder, target/beangen-state/ID, so that the source root holds
+ * classes alone.
  */
 @Mojo(name = "generate", defaultPhase = LifecyclePhase.GENERATE_SOURCES, threadSafe = true)
 public class GenerateMojo extends AbstractMojo {
@@ -86,8 +90,12 @@ public class GenerateMojo extends AbstractMojo {
     MojoExecution mojoExecution;
 
     /** The IDE's view of the build where there is one; the command line's otherwise. */
-    @Component
-    BuildContext buildContext;
+    final BuildContext buildContext;
+
+    @Inject
+    public GenerateMojo(BuildContext buildContext) {
+        this.buildContext = buildContext;
+    }
 
     @Override
     public void execute() throws MojoExecutionException, MojoFailureException {
@@ -95,28 +103,50 @@ public class GenerateMojo extends AbstractMojo {
             getLog().info("beangen: skipped");
             return;
         }
+        String id = mojoExecution == null ? null : mojoExecution.getExecutionId();
+        boolean shared = id == null || id.equals("default") || id.equals("default-cli");
         if (outputDirectory == null) {
-            String id = mojoExecution == null ? null : mojoExecution.getExecutionId();
-            boolean shared = id == null || id.equals("default") || id.equals("default-cli");
             outputDirectory = new File(project.getBuild().getDirectory(),
                     "generated-sources/beangen" + (shared ? "" : "-" + id));
         }
-        List<File> descriptions = descriptions();
-        if (descriptions.isEmpty()) {
+        File stateDirectory = new File(project.getBuild().getDirectory(),
+                "beangen-state/" + (shared ? "default" : id));
+        List<File> descriptions;
+        try {
+            descriptions = descriptions();
+        } catch (IOException e) {
+            throw new MojoExecutionException("beangen: cannot read " + sourceDirectory + ": "
+                    + e.getMessage(), e);
+        }
+        // Without descriptions, beangen-build still runs where it wrote classes before, so
+        // that those of the descriptions that went go too.
+        boolean wrote = new File(stateDirectory, ".beangen-build.list").isFile();
+        if (descriptions.isEmpty() && !wrote) {
             getLog().info("beangen: no descriptions in " + sourceDirectory);
             return;
         }
         boolean whole = includes == null || includes.length == 0
                 || Arrays.equals(includes, new String[] {ALL});
+        List<File> sourceFolders = Collections.emptyList();
+        if (whole || descriptions.isEmpty()) {
+            File folder = sourceDirectory;
+            if (!folder.isDirectory()) {
+                // Gone with its descriptions: an empty folder of the state's stands for it.
+                folder = new File(stateDirectory, "none");
+                if (!folder.isDirectory() && !folder.mkdirs()) {
+                    throw new MojoExecutionException("beangen: cannot make " + folder);
+                }
+            }
+            sourceFolders = Collections.singletonList(folder);
+        }
         BeangenBuild.Result result;
         try {
-            File program = Program.forBuild(executable, project.getBasedir(),
+            Program program = Program.forBuild(executable, project.getBasedir(),
                     "give its path with <executable> in the plugin's configuration or"
                             + " -Dbeangen.executable=PATH");
-            result = BeangenBuild.run(program, outputDirectory,
+            result = BeangenBuild.run(program, outputDirectory, stateDirectory,
                     BeangenBuild.settingArguments(packageName, imports, itemConstructor),
-                    whole ? Collections.singletonList(sourceDirectory) : Collections.emptyList(),
-                    whole ? Collections.emptyList() : descriptions);
+                    sourceFolders, whole ? Collections.<File>emptyList() : descriptions);
         } catch (IOException e) {
             throw new MojoExecutionException(e.getMessage(), e);
         } catch (InterruptedException e) {
@@ -155,8 +185,8 @@ public class GenerateMojo extends AbstractMojo {
                     + "):\n" + errors);
         }
         int count = descriptions.size();
-        getLog().info("beangen: the classes of " + count + (count == 1 ? " description" : " descriptions")
-                + " are in " + outputDirectory);
+        getLog().info("beangen: the classes of " + count
+                + (count == 1 ? " description" : " descriptions") + " are in " + outputDirectory);
         project.addCompileSourceRoot(outputDirectory.getPath());
     }
 
@@ -183,15 +213,21 @@ public class GenerateMojo extends AbstractMojo {
         }
     }
 
-    /** Returns the descriptions, sorted by their paths. */
-    private List<File> descriptions() {
+    /**
+     * Returns the descriptions: by beangen-build's own rule (links followed) where includes
+     * is the default, else those of the includes, sorted by their paths.
+     */
+    private List<File> descriptions() throws IOException {
         List<File> found = new ArrayList<>();
         if (!sourceDirectory.isDirectory()) {
             return found;
         }
+        if (includes == null || includes.length == 0 || Arrays.equals(includes, new String[] {ALL})) {
+            return Descriptions.find(sourceDirectory);
+        }
         DirectoryScanner scanner = new DirectoryScanner();
         scanner.setBasedir(sourceDirectory);
-        scanner.setIncludes(includes == null || includes.length == 0 ? new String[] {ALL} : includes);
+        scanner.setIncludes(includes);
         scanner.addDefaultExcludes();
         scanner.scan();
         String[] names = scanner.getIncludedFiles();

@@ -63,6 +63,7 @@ public class GenerateMojoTest {
         GenerateMojo mojo = (GenerateMojo) rule.lookupMojo("generate", pom);
         mojo.project = new MavenProject();
         mojo.project.getModel().setBuild(new Build());
+        mojo.project.getBuild().setDirectory(new File(folder.getRoot(), "target").getPath());
         return mojo;
     }
 
@@ -131,6 +132,46 @@ public class GenerateMojoTest {
         describe("notes.md", "not a description");
         mojo("<packageName>shop</packageName>").execute();
         assertEquals(Arrays.asList("shop/Order.java"), outputFiles());
+    }
+
+    @Test
+    public void deletingTheLastDescriptionRemovesItsClass() throws Exception {
+        File person = describe("Person.txt", "Person int age");
+        mojo("").execute();
+        assertEquals(Arrays.asList("Person.java"), outputFiles());
+        Files.delete(person.toPath());
+        mojo("").execute();
+        assertEquals(Collections.emptyList(), outputFiles());
+        // And with their folder gone too.
+        describe("Order.txt", "Order int number");
+        mojo("").execute();
+        assertEquals(Arrays.asList("Order.java"), outputFiles());
+        Files.delete(new File(descriptions, "Order.txt").toPath());
+        Files.delete(descriptions.toPath());
+        mojo("").execute();
+        assertEquals(Collections.emptyList(), outputFiles());
+    }
+
+    @Test
+    public void aLinkedFolderOfDescriptionsGivesItsClasses() throws Exception {
+        File shared = folder.newFolder("shared");
+        Files.write(new File(shared, "Shared.txt").toPath(),
+                "Shared int a".getBytes(StandardCharsets.US_ASCII));
+        Files.createSymbolicLink(new File(descriptions, "shared").toPath(), shared.toPath());
+        mojo("").execute();
+        assertEquals(Arrays.asList("Shared.java"), outputFiles());
+    }
+
+    @Test
+    public void theSourceRootHoldsClassesAloneAndTheStateItsOwnFolder() throws Exception {
+        describe("Person.txt", "Person int age");
+        mojo("").execute();
+        try (Stream<java.nio.file.Path> files = Files.walk(output.toPath())) {
+            assertEquals(Arrays.asList("Person.java"), files.filter(Files::isRegularFile)
+                    .map(p -> p.getFileName().toString()).collect(Collectors.toList()));
+        }
+        assertTrue(new File(folder.getRoot(), "target/beangen-state/default/.beangen-build.list")
+                .isFile());
     }
 
     @Test

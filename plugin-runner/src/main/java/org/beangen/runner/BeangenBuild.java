@@ -64,17 +64,23 @@ public final class BeangenBuild {
 
     /**
      * Runs {@code program} to write the classes into {@code outputDirectory} with the
-     * {@code settings} of {@link #settingArguments}: the descriptions below each of
+     * {@code settings} of {@link #settingArguments}, keeping its record and lock in
+     * {@code stateDirectory} (null: in the output folder): the descriptions below each of
      * {@code sourceFolders} (given as folders, so that no count of them makes the command
-     * line too long), then {@code descriptions}. Its standard input is empty.
+     * line too long), then {@code descriptions}. Its standard input is empty. Throws, saying
+     * why and what to do, where the program cannot be started.
      */
-    public static Result run(File program, File outputDirectory, List<String> settings,
-            List<File> sourceFolders, List<File> descriptions)
+    public static Result run(Program program, File outputDirectory, File stateDirectory,
+            List<String> settings, List<File> sourceFolders, List<File> descriptions)
             throws IOException, InterruptedException {
         List<String> command = new ArrayList<>();
-        command.add(program.getPath());
+        command.add(program.file.getPath());
         command.add("-d");
         command.add(outputDirectory.getPath());
+        if (stateDirectory != null) {
+            command.add("--state-dir");
+            command.add(stateDirectory.getPath());
+        }
         command.add("--verbose");
         command.addAll(settings);
         for (File folder : sourceFolders) {
@@ -85,7 +91,12 @@ public final class BeangenBuild {
         for (File description : descriptions) {
             command.add(description.getPath());
         }
-        Process process = new ProcessBuilder(command).start();
+        Process process;
+        try {
+            process = new ProcessBuilder(command).start();
+        } catch (IOException e) {
+            throw new IOException(program.whyNotStarted(e), e);
+        }
         process.getOutputStream().close();
         List<String> said = new ArrayList<>();
         Thread errors = new Thread(() -> said.addAll(lines(process.getErrorStream())),

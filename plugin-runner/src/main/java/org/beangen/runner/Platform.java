@@ -9,7 +9,8 @@ import java.util.Locale;
 public final class Platform {
     /** The platforms carried, as their programs' folders are named. */
     public static final List<String> CARRIED = Collections.unmodifiableList(Arrays.asList(
-            "linux-x86_64", "linux-aarch64", "linux-armhf", "linux-i686", "windows-x86_64"));
+            "linux-x86_64", "linux-aarch64", "linux-armhf", "linux-i686", "windows-x86_64",
+            "macos-x86_64", "macos-aarch64"));
 
     private Platform() {}
 
@@ -38,6 +39,8 @@ public final class Platform {
             platform = "linux-" + processor;
         } else if (os.startsWith("windows")) {
             platform = "windows-" + processor;
+        } else if (os.startsWith("mac os x") || os.equals("darwin") || os.startsWith("macos")) {
+            platform = "macos-" + processor;
         } else {
             return null;
         }

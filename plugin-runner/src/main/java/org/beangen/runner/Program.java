@@ -4,17 +4,19 @@ import java.io.ByteArrayOutputStream;
 import java.io.File;
 import java.io.IOException;
 import java.io.InputStream;
+import java.nio.charset.StandardCharsets;
 import java.nio.file.AccessDeniedException;
 import java.nio.file.FileAlreadyExistsException;
 import java.nio.file.Files;
+import java.nio.file.LinkOption;
 import java.nio.file.Path;
 import java.nio.file.StandardCopyOption;
 import java.nio.file.attribute.FileAttribute;
 import java.nio.file.attribute.PosixFilePermission;
 import java.nio.file.attribute.PosixFilePermissions;
+import java.nio.file.attribute.UserPrincipal;
 import java.security.MessageDigest;
 import java.security.NoSuchAlgorithmException;
-import java.nio.charset.StandardCharsets;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
@@ -23,42 +25,80 @@ import java.util.Map;
 import java.util.Set;
 
 /**
- * Finds the beangen-build a build runs: the one it names, or the one the plugins carry for
- * the machine, written once into a folder of the user's own and run from there.
+ * The beangen-build a build runs: the one it names, or the one the plugins carry for the
+ * machine, written once into a cache folder of the user's own and run from there.
  */
 public final class Program {
     private static final Set<PosixFilePermission> OWNER_ONLY =
             PosixFilePermissions.fromString("rwx------");
+    private static final boolean WINDOWS =
+            System.getProperty("os.name", "").startsWith("Windows");
+    /** The variable that names the cache's place, as the user sets it. */
+    private static final String CACHE_VARIABLE = WINDOWS ? "LOCALAPPDATA" : "XDG_CACHE_HOME";
 
-    private Program() {}
+    /** The program's file. */
+    public final File file;
+    /** The platform it is carried for, or null for a program the build names. */
+    public final String platform;
+    private final String howToGive;
+
+    private Program(File file, String platform, String howToGive) {
+        this.file = file;
+        this.platform = platform;
+        this.howToGive = howToGive;
+    }
 
     /**
      * Returns the program a build runs: the one {@code executable} names where it is given
      * (see {@link #find}), else the one carried for this JVM's platform. Throws what to do,
-     * in {@code howToGive}'s words for the build tool, where there is none.
+     * with {@code howToGive}'s words of the build tool for giving a program, where there is
+     * none, or where the cache cannot hold one safely.
      */
-    public static File forBuild(String executable, File base, String howToGive)
+    public static Program forBuild(String executable, File base, String howToGive)
             throws IOException {
-        boolean windows = System.getProperty("os.name", "").startsWith("Windows");
         if (executable != null && !executable.isEmpty()) {
             File found = find(executable, base, System.getenv("PATH"), System.getenv("PATHEXT"),
-                    windows);
+                    WINDOWS);
             if (found == null) {
                 throw new IOException("beangen-build not found as '" + executable + "' (a path"
                         + " from " + base + ", or a name on PATH): " + howToGive
                         + ", or leave it unset for the program the plugin carries");
             }
-            return found;
+            return new Program(found, null, howToGive);
         }
         String osName = System.getProperty("os.name", "");
         String osArch = System.getProperty("os.arch", "");
         String platform = Platform.of(osName, osArch);
-        File program = platform == null ? null : carried(platform,
-                cacheFolder(System.getenv(), System.getProperty("user.home"), windows));
+        if (platform == null) {
+            throw new IOException(Platform.notCarried(osName, osArch, carried(), howToGive));
+        }
+        File program;
+        try {
+            program = carried(platform,
+                    cacheFolder(System.getenv(), System.getProperty("user.home"), WINDOWS));
+        } catch (IOException e) {
+            throw new IOException(e.getMessage() + " (" + howToGive + ")", e);
+        }
         if (program == null) {
             throw new IOException(Platform.notCarried(osName, osArch, carried(), howToGive));
         }
-        return program;
+        return new Program(program, platform, howToGive);
+    }
+
+    /**
+     * Returns what to say where the program could not be started, for {@code failure}: the
+     * platform it is carried for and its folder, what failed, and how to give another.
+     */
+    public String whyNotStarted(IOException failure) {
+        if (platform == null) {
+            return "cannot start beangen-build " + file + " (" + failure.getMessage()
+                    + "): give a program that runs here: " + howToGive;
+        }
+        return "cannot start the beangen-build carried for " + platform + " from "
+                + file.getParent() + " (" + failure.getMessage() + "). Where that folder is on"
+                + " a file system mounted noexec, set " + CACHE_VARIABLE + " to a folder of"
+                + " your own where programs may run, or give a beangen-build of your own with"
+                + " executable: " + howToGive;
     }
 
     /** Returns the platforms whose programs this jar carries, as its list names them. */
@@ -75,6 +115,33 @@ public final class Program {
         }
         return platforms;
     }
+
+    /**
+     * Returns the identity of the engine that the plugins carry, the same on every machine:
+     * its version and the SHA-256 of every program carried, so that a class made on one
+     * system is made alike on every other. A build's cache key holds it in place of the
+     * program's bytes.
+     */
+    public static synchronized String engine() throws IOException {
+        if (engine == null) {
+            MessageDigest all = sha256();
+            for (String platform : carried()) {
+                try (InputStream in = Program.class.getResourceAsStream(
+                        "programs/" + platform + "/" + Platform.programName(platform))) {
+                    if (in != null) {
+                        all.update((platform + " " + hex(sha256().digest(readAll(in))) + "\n")
+                                .getBytes(StandardCharsets.UTF_8));
+                    }
+                }
+            }
+            String version = Program.class.getPackage().getImplementationVersion();
+            engine = "beangen-build " + (version == null ? "dev" : version) + " "
+                    + hex(all.digest());
+        }
+        return engine;
+    }
+
+    private static String engine;
 
     /**
      * Returns the program that {@code executable} names: a path, relative ones taken from
@@ -132,8 +199,11 @@ public final class Program {
     /**
      * Returns the program carried for {@code platform}, written into {@code cache}, under a
      * folder of the version and one of the program's own SHA-256: the program the jar holds,
-     * executable. Written by an atomic move, so that builds at once each see it whole; a file
-     * found there with other bytes is written anew. Returns null where none is carried.
+     * executable. Written by an atomic move, so that builds at once each see it whole, and
+     * only where it is missing or has other bytes. Every folder from {@code cache} down must
+     * be the user's own and writable by no one else: another user could put a program there.
+     * Returns null where none is carried; throws, naming the folder, what to do where the
+     * cache cannot hold the program.
      */
     public static File carried(String platform, File cache) throws IOException {
         String name = Platform.programName(platform);
@@ -145,21 +215,27 @@ public final class Program {
             }
             bytes = readAll(in);
         }
-        String digest = sha256(bytes);
+        String digest = hex(sha256().digest(bytes));
         String version = Program.class.getPackage().getImplementationVersion();
         Path folder = ownFolder(cache.toPath(), version == null ? "dev" : version,
                 digest.substring(0, 32));
         Path program = folder.resolve(name);
-        if (Files.isRegularFile(program) && !Files.isSymbolicLink(program)
-                && Arrays.equals(bytes, Files.readAllBytes(program))
-                && Files.isExecutable(program)) {
+        // Its bytes and its owner's execute bit, not whether it may run here: a folder
+        // mounted noexec is said so when the program does not start, not written again.
+        if (Files.isRegularFile(program, LinkOption.NOFOLLOW_LINKS)
+                && Arrays.equals(bytes, Files.readAllBytes(program)) && ownerMayRun(program)) {
             return program.toFile();
         }
-        Path temporary = Files.createTempFile(folder, "." + name, ".part", ownerOnly(folder));
+        Path temporary;
+        try {
+            temporary = Files.createTempFile(folder, "." + name, ".part", ownerOnly(folder));
+        } catch (IOException e) {
+            throw cacheTrouble(folder, "cannot write there (" + describe(e) + ")");
+        }
         try {
             Files.write(temporary, bytes);
             if (!temporary.toFile().setExecutable(true, true)) {
-                throw new IOException("cannot make " + temporary + " executable");
+                throw cacheTrouble(folder, "cannot make a program executable there");
             }
             try {
                 Files.move(temporary, program, StandardCopyOption.ATOMIC_MOVE,
@@ -170,39 +246,112 @@ public final class Program {
                     throw e;
                 }
             }
+        } catch (CacheTrouble e) {
+            throw e;
+        } catch (IOException e) {
+            throw cacheTrouble(folder, "cannot write there (" + describe(e) + ")");
         } finally {
             Files.deleteIfExists(temporary);
         }
         return program.toFile();
     }
 
+    /** Returns whether the owner of {@code program} may run it, by its permissions. */
+    private static boolean ownerMayRun(Path program) throws IOException {
+        if (Files.getFileStore(program).supportsFileAttributeView("posix")) {
+            return Files.getPosixFilePermissions(program, LinkOption.NOFOLLOW_LINKS)
+                    .contains(PosixFilePermission.OWNER_EXECUTE);
+        }
+        return Files.isExecutable(program);
+    }
+
     /**
      * Returns the folder {@code names} below {@code cache}, made where it is missing, for the
-     * user alone. A folder of these that others may write is refused: a program there could
-     * be replaced.
+     * user alone. Each folder from {@code cache} down that is a link, another user's, or
+     * writable by others is refused: a program there could be replaced.
      */
     private static Path ownFolder(Path cache, String... names) throws IOException {
         Path folder = cache;
         for (String name : names) {
             folder = folder.resolve(name);
         }
-        Files.createDirectories(folder, ownerOnly(cache));
+        try {
+            Files.createDirectories(folder, ownerOnly(cache));
+        } catch (IOException e) {
+            throw cacheTrouble(folder, "cannot make it (" + describe(e) + ")");
+        }
+        UserPrincipal user = currentUser();
         for (Path at = folder; ; at = at.getParent()) {
             if (Files.isSymbolicLink(at)) {
-                throw new IOException(at + " is a symbolic link: beangen runs no program there");
+                throw cacheTrouble(at, "it is a symbolic link, and beangen runs no program"
+                        + " through one: remove it");
             }
             if (Files.getFileStore(at).supportsFileAttributeView("posix")) {
-                Set<PosixFilePermission> permissions = Files.getPosixFilePermissions(at);
+                UserPrincipal owner = Files.getOwner(at, LinkOption.NOFOLLOW_LINKS);
+                if (user != null && !owner.equals(user)) {
+                    throw cacheTrouble(at, "it belongs to " + owner.getName() + ", not to "
+                            + user.getName() + ", who could put another program there;"
+                            + " beangen runs none: remove it");
+                }
+                Set<PosixFilePermission> permissions =
+                        Files.getPosixFilePermissions(at, LinkOption.NOFOLLOW_LINKS);
                 if (permissions.contains(PosixFilePermission.GROUP_WRITE)
                         || permissions.contains(PosixFilePermission.OTHERS_WRITE)) {
-                    throw new IOException(at + " may be written by others: beangen runs no"
-                            + " program there (chmod go-w it, or remove it)");
+                    throw cacheTrouble(at, "others may write it, and put another program"
+                            + " there; beangen runs none: chmod go-w it, or remove it");
                 }
             }
             if (at.equals(cache)) {
                 return folder;
             }
         }
+    }
+
+    /**
+     * Returns the user this process runs as, the owner of a file it makes; null where the
+     * system tells no owners.
+     */
+    private static synchronized UserPrincipal currentUser() throws IOException {
+        if (currentUser == null) {
+            Path probe = Files.createTempFile("beangen-owner", ".probe");
+            try {
+                if (Files.getFileStore(probe).supportsFileAttributeView("posix")) {
+                    currentUser = Files.getOwner(probe);
+                }
+            } finally {
+                Files.deleteIfExists(probe);
+            }
+        }
+        return currentUser;
+    }
+
+    private static UserPrincipal currentUser;
+
+    /** A cache folder where the carried program cannot be kept or run. */
+    private static final class CacheTrouble extends IOException {
+        private static final long serialVersionUID = 1L;
+
+        CacheTrouble(String message) {
+            super(message);
+        }
+    }
+
+    /**
+     * Returns what to say of a cache folder where the carried program cannot be kept or run:
+     * the folder, what is wrong, and the two ways out, the cache's variable and executable.
+     */
+    private static CacheTrouble cacheTrouble(Path folder, String what) {
+        return new CacheTrouble("cannot run the beangen-build that the plugin carries from "
+                + folder + ": " + what + ". Set " + CACHE_VARIABLE + " to a folder of your own"
+                + " where programs may run, or give a beangen-build of your own with"
+                + " executable");
+    }
+
+    /** Returns what went wrong in `e`, with the kind of failure where its text is a path. */
+    private static String describe(IOException e) {
+        String kind = e.getClass().getSimpleName().replace("Exception", "");
+        String message = e.getMessage();
+        return message == null ? kind : kind + ": " + message;
     }
 
     /** Returns the attributes of a file for the user alone, where `at`'s system has them. */
@@ -227,15 +376,19 @@ public final class Program {
         return bytes.toByteArray();
     }
 
-    private static String sha256(byte[] bytes) {
+    private static MessageDigest sha256() {
         try {
-            StringBuilder hex = new StringBuilder();
-            for (byte b : MessageDigest.getInstance("SHA-256").digest(bytes)) {
-                hex.append(String.format(Locale.ROOT, "%02x", b));
-            }
-            return hex.toString();
+            return MessageDigest.getInstance("SHA-256");
         } catch (NoSuchAlgorithmException e) {
             throw new IllegalStateException("no SHA-256 in this JVM", e);
         }
+    }
+
+    private static String hex(byte[] bytes) {
+        StringBuilder hex = new StringBuilder();
+        for (byte b : bytes) {
+            hex.append(String.format(Locale.ROOT, "%02x", b));
+        }
+        return hex.toString();
     }
 }

@@ -21,7 +21,7 @@ public class BeangenBuildTest {
     @Rule
     public TemporaryFolder folder = new TemporaryFolder();
 
-    private File program;
+    private Program program;
 
     @Before
     public void findProgram() throws IOException {
@@ -54,7 +54,8 @@ public class BeangenBuildTest {
         }
         File output = new File(folder.getRoot(), "out");
         List<String> settings = BeangenBuild.settingArguments("org.x", null, false);
-        BeangenBuild.Result result = BeangenBuild.run(program, output, settings,
+        File state = new File(folder.getRoot(), "state");
+        BeangenBuild.Result result = BeangenBuild.run(program, output, state, settings,
                 Collections.singletonList(source), Collections.emptyList());
         assertEquals(result.diagnostics.toString(), 0, result.status);
         assertEquals(5000, result.written.size());
@@ -63,11 +64,14 @@ public class BeangenBuildTest {
         // Nothing to do the second time; a description gone is a class removed.
         Files.delete(new File(source, "9/" + longName
                 + "description_with_a_rather_long_name_number_4999.txt").toPath());
-        result = BeangenBuild.run(program, output, settings,
+        result = BeangenBuild.run(program, output, state, settings,
                 Collections.singletonList(source), Collections.emptyList());
         assertEquals(0, result.status);
         assertEquals(Collections.emptyList(), result.written);
         assertEquals(Collections.singletonList("org/x/Bean4999.java"), result.removed);
+        // The output folder holds classes alone; the record and lock are the state's.
+        assertEquals(Collections.singletonList("org"), Arrays.asList(output.list()));
+        assertTrue(new File(state, ".beangen-build.list").isFile());
     }
 
     @Test
@@ -77,7 +81,7 @@ public class BeangenBuildTest {
         Files.write(good.toPath(), "Good int a".getBytes(StandardCharsets.US_ASCII));
         Files.write(bad.toPath(), "Bad\nint a\nBool b".getBytes(StandardCharsets.US_ASCII));
         BeangenBuild.Result result = BeangenBuild.run(program,
-                new File(folder.getRoot(), "out"), Collections.emptyList(),
+                new File(folder.getRoot(), "out"), null, Collections.emptyList(),
                 Collections.emptyList(), Arrays.asList(good, bad));
         assertEquals(1, result.status);
         assertEquals(Collections.singletonList("Good.java"), result.written);
@@ -89,6 +93,34 @@ public class BeangenBuildTest {
         assertTrue(said.error);
         assertEquals("invalid type 'Bool' (types: int, String, TextField, StringItem)",
                 said.message);
+    }
+
+    @Test
+    public void aProgramThatCannotStartIsSaidSo() throws Exception {
+        File notRunnable = folder.newFile("beangen-build");
+        Program given = Program.forBuild(notRunnable.getPath(), folder.getRoot(),
+                "give its path with -Dbeangen.executable=PATH");
+        try {
+            BeangenBuild.run(given, new File(folder.getRoot(), "out"), null,
+                    Collections.emptyList(), Collections.emptyList(), Collections.emptyList());
+            org.junit.Assert.fail("ran a program that cannot start");
+        } catch (IOException e) {
+            assertTrue(e.getMessage(), e.getMessage().startsWith(
+                    "cannot start beangen-build " + notRunnable.getPath() + " ("));
+            assertTrue(e.getMessage(), e.getMessage().endsWith(
+                    "give a program that runs here: give its path with"
+                            + " -Dbeangen.executable=PATH"));
+        }
+    }
+
+    @Test
+    public void readsEscapedNamesBack() {
+        // As printed: a doubled backslash, a lone one, and the escape of a byte.
+        Diagnostic odd = Diagnostic.parse(
+                "src/a\\\\x41\\b\\x01.txt:1:2: error: field name 'a\\xe2\\x80\\x8bb' is odd");
+        assertEquals("src/a\\x41\\b\u0001.txt", odd.file);
+        assertEquals("field name 'a\u200bb' is odd", odd.message);
+        assertEquals("C:\\dir\\x", Diagnostic.unescaped("C:\\dir\\\\x"));
     }
 
     @Test

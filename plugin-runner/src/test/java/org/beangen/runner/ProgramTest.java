@@ -89,8 +89,22 @@ public class ProgramTest {
             Program.carried("linux-test", cache);
             fail("ran a program from a folder that others may write");
         } catch (IOException e) {
-            assertTrue(e.getMessage(), e.getMessage().contains("may be written by others"));
+            // One message: the folder, what is wrong, and the two ways out.
+            assertTrue(e.getMessage(), e.getMessage().startsWith(
+                    "cannot run the beangen-build that the plugin carries from " + cache
+                            + ": others may write it"));
+            assertTrue(e.getMessage(), e.getMessage().endsWith(". Set XDG_CACHE_HOME to a"
+                    + " folder of your own where programs may run, or give a beangen-build of"
+                    + " your own with executable"));
         }
+    }
+
+    @Test
+    public void theEnginesIdentityIsTheSameWhateverTheMachine() throws IOException {
+        String engine = Program.engine();
+        // The version and one digest over every program carried, whichever runs here.
+        assertTrue(engine, engine.matches("beangen-build [^ ]+ [0-9a-f]{64}"));
+        assertEquals(engine, Program.engine());
     }
 
     @Test
