@@ -5,8 +5,9 @@
 # where FILE sets SOURCE_DIR, WORK_DIR, OUTPUT, VERSION, MVN, GRADLE, and as
 # lists MAVEN_ARGS, GRADLE_ARGS and PROGRAMS (PLATFORM=PATH, the programs
 # the runner carries); and TESTS, to run the modules' tests as well (then
-# EXECUTABLE, the program they run where not empty, and KOTLINC and
-# GRADLE_LIB for the Kotlin check, where KOTLINC is found).
+# EXECUTABLE, the program they run where not empty, KOTLINC and GRADLE_LIB
+# for the Kotlin check, where KOTLINC is found, and MORE_MAVENS, more mvn
+# programs to run the runner's and Maven plugin's tests with).
 # OUTPUT then holds org/beangen/ with the runner (jar and pom), the Maven
 # plugin (jar and pom), the Gradle plugin (jar and pom) and its marker
 # org.beangen.gradle.plugin (pom), each file with its .md5 and .sha1, and the
@@ -97,6 +98,14 @@ endfunction()
 if(TESTS)
   run("runner and Maven plugin" "${MVN}" ${MAVEN_ARGS} -B -f "${WORK_DIR}/pom.xml"
       "-Dbeangen.programs=${programs}" "-Dbeangen.executable=${EXECUTABLE}" install)
+  foreach(more IN LISTS MORE_MAVENS)
+    execute_process(COMMAND "${more}" --version OUTPUT_VARIABLE more_version ERROR_QUIET)
+    string(REGEX MATCH "Apache Maven [^ \n]+" more_version "${more_version}")
+    message(STATUS "The runner and Maven plugin with ${more_version}:")
+    run("runner and Maven plugin with ${more_version}" "${more}" ${MAVEN_ARGS} -B
+        -f "${WORK_DIR}/pom.xml" "-Dbeangen.programs=${programs}"
+        "-Dbeangen.executable=${EXECUTABLE}" install)
+  endforeach()
   run("runner's cache, as other users meet it" "${SOURCE_DIR}/plugin-runner/check_cache.sh"
       "${WORK_DIR}/plugin-runner/target/beangen-runner-${VERSION}.jar")
   run("Gradle plugin" "${GRADLE}" ${GRADLE_ARGS} --offline --no-daemon --console=plain

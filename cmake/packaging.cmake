@@ -159,6 +159,8 @@ set(BEANGEN_MAVEN_REPOSITORY AUTO CACHE STRING
 set_property(CACHE BEANGEN_MAVEN_REPOSITORY PROPERTY STRINGS AUTO ON OFF)
 set(BEANGEN_MAVEN_ARGS "" CACHE STRING "Arguments of mvn to build the Maven plugin with")
 set(BEANGEN_GRADLE_ARGS "" CACHE STRING "Arguments of gradle to build the Gradle plugin with")
+set(BEANGEN_MORE_MAVENS "" CACHE STRING
+    "More mvn programs, a list, that plugin_tests runs the runner's and Maven plugin's tests with")
 set(BEANGEN_MAVEN_REPOSITORY_DIR "" CACHE PATH
     "A repository of the plugins built before, to pack as it is instead of building one")
 set(beangen_own_program "")
@@ -211,6 +213,7 @@ if(beangen_repository_state STREQUAL "built")
   configure_file("${settings}.new" "${settings}" COPYONLY)
   file(WRITE "${PROJECT_BINARY_DIR}/plugin_tests_settings.cmake" ${plugin_settings}
        "set(WORK_DIR [==[${PROJECT_BINARY_DIR}/plugin-tests]==])\n"
+       "set(MORE_MAVENS [==[${BEANGEN_MORE_MAVENS}]==])\n"
        "set(TESTS ON)\nset(EXECUTABLE \"\")\n")
   file(GLOB_RECURSE plugin_sources CONFIGURE_DEPENDS
        ${PROJECT_SOURCE_DIR}/plugin-runner/src/main/*
