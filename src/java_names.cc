@@ -168,6 +168,32 @@ NameFault checkFieldName(std::string_view name) {
   return isKeyword(name) ? NameFault::kKeyword : NameFault::kNone;
 }
 
+std::string javaFileNameOf(std::string_view name, std::string* fault) {
+  constexpr size_t kMost = kLongestFileName - kJavaExtension.size();
+  constexpr std::string_view kRefused = "/\\:*?\"<>|";
+  std::string file;
+  while (!name.empty()) {
+    std::string_view rest = name;
+    uint32_t c;
+    bool decoded = takeCharacter(&rest, &c);
+    size_t size = decoded ? name.size() - rest.size() : 1;
+    bool kept = decoded && !isInvisible(c) &&
+                (c >= 0x80 || kRefused.find(static_cast<char>(c)) ==
+                                  std::string_view::npos) &&
+                !(file.empty() && c == '.');
+    if (file.size() + (kept ? size : 1) > kMost) break;
+    file.append(kept ? name.substr(0, size) : "_");
+    name.remove_prefix(size);
+  }
+  if (isDeviceName(file)) {
+    *fault = "class name '" + quoted(file) + "' is " +
+             std::string(describeNameFault(NameFault::kDeviceName));
+    return std::string();
+  }
+  fault->clear();
+  return file + std::string(kJavaExtension);
+}
+
 NameFault checkPackageName(std::string_view name) {
   NameFault fault = checkDotted(name, false);
   if (fault != NameFault::kNone) return fault;

@@ -32,6 +32,15 @@ constexpr size_t kLongestClassName =
     kLongestFileName - kTemporaryPrefix.size() - kJavaExtension.size() -
     kTemporarySuffix.size();
 
+// Returns the name of the file that a class named `name`, any bytes, is
+// saved as, by the rules of beangen-build's file names: the name, each
+// character that cannot be seen, that parts folders or that a file system
+// refuses (/ \ : * ? " < > |), and each byte that is no UTF-8, as '_', a
+// leading dot as '_', cut where a character starts so that ".java" after
+// it makes at most kLongestFileName bytes. Returns an empty name, and what
+// refuses it in `*fault`, for a device name that Windows reserves.
+std::string javaFileNameOf(std::string_view name, std::string* fault);
+
 // Returns whether `c` cannot be seen as it is: a control or format
 // character, a separator of lines, paragraphs or spaces (but the ASCII
 // space), a default-ignorable code point, or the blank Braille pattern.

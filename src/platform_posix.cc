@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cassert>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -92,21 +93,47 @@ void giveBack(int fd, size_t count) {
   lseek(fd, -static_cast<off_t>(count), SEEK_CUR);
 }
 
+namespace {
+
+// Whether large blocks are mapped and aligned to huge pages (Linux), or come
+// from malloc (elsewhere: macOS, the BSDs, WebAssembly, whose memory a
+// mapping cut at its ends would never give back).
+constexpr bool kHugePageBlocks = BEANGEN_LINUX_CALLS != 0;
+
+// Unmaps the `size` bytes at `at`. Returns whether the system took them
+// back; a mapping of the tool's own is always taken back whole.
+bool unmap(void* at, size_t size) {
+  int unmapped = munmap(at, size);
+  assert(unmapped == 0);
+  return unmapped == 0;
+}
+
+}  // namespace
+
 LargeBlock allocateLarge(size_t size) {
-  if (size < kHugePage) {
+  if (!kHugePageBlocks || size < kHugePage) {
     return LargeBlock{static_cast<char*>(std::malloc(size)), size};
   }
   size_t rounded = (size + kHugePage - 1) & ~(kHugePage - 1);
   if (rounded < size || rounded + kHugePage < rounded) return LargeBlock{};
-  // Map a huge page more than needed, then unmap the unaligned ends.
-  void* mapped = mmap(nullptr, rounded + kHugePage, PROT_READ | PROT_WRITE,
+  // Map a huge page more than needed, then unmap the unaligned ends; where
+  // an end will not go, the whole mapping goes, and malloc gives the block.
+  size_t total = rounded + kHugePage;
+  void* mapped = mmap(nullptr, total, PROT_READ | PROT_WRITE,
                       MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapped == MAP_FAILED) return LargeBlock{};
   uintptr_t start = reinterpret_cast<uintptr_t>(mapped);
   uintptr_t aligned = (start + kHugePage - 1) & ~(uintptr_t{kHugePage} - 1);
-  if (aligned > start) munmap(mapped, aligned - start);
-  size_t tail = (start + rounded + kHugePage) - (aligned + rounded);
-  if (tail > 0) munmap(reinterpret_cast<void*>(aligned + rounded), tail);
+  size_t head = aligned - start;
+  size_t tail = total - head - rounded;
+  if (head > 0 && !unmap(mapped, head)) {
+    unmap(mapped, total);
+    return LargeBlock{static_cast<char*>(std::malloc(size)), size};
+  }
+  if (tail > 0 && !unmap(reinterpret_cast<void*>(aligned + rounded), tail)) {
+    unmap(reinterpret_cast<void*>(aligned), rounded + tail);
+    return LargeBlock{static_cast<char*>(std::malloc(size)), size};
+  }
 #if BEANGEN_LINUX_CALLS
   madvise(reinterpret_cast<void*>(aligned), rounded, MADV_HUGEPAGE);
 #endif
@@ -115,10 +142,10 @@ LargeBlock allocateLarge(size_t size) {
 
 void freeLarge(LargeBlock block) {
   if (block.data == nullptr) return;
-  if (block.size < kHugePage) {
+  if (!kHugePageBlocks || block.size < kHugePage) {
     std::free(block.data);
   } else {
-    munmap(block.data, block.size);
+    unmap(block.data, block.size);
   }
 }
 
@@ -135,12 +162,16 @@ LargeBlock growLarge(LargeBlock block, size_t size, size_t keep) {
       moved = mremap(block.data, block.size, rounded, MREMAP_MAYMOVE);
     }
     if (moved == MAP_FAILED) return LargeBlock{};
-#if BEANGEN_LINUX_CALLS
     madvise(moved, rounded, MADV_HUGEPAGE);
-#endif
     return LargeBlock{static_cast<char*>(moved), rounded};
   }
 #endif
+  if (!kHugePageBlocks) {
+    // realloc keeps the block where it can, and moves the bytes otherwise.
+    void* grown = std::realloc(block.data, size);
+    if (grown == nullptr) return LargeBlock{};
+    return LargeBlock{static_cast<char*>(grown), size};
+  }
   LargeBlock grown = allocateLarge(size);
   if (grown.data == nullptr) return grown;
   if (keep > 0) std::memcpy(grown.data, block.data, keep);

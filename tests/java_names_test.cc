@@ -3,8 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+
+#include "test_util.h"
 
 namespace beangen {
+
+extern const std::string_view kDownloadNames;
+
 namespace {
 
 struct NameCase {
@@ -99,6 +105,34 @@ TEST(JavaNamesTest, HeaderAndFolderOfThePackage) {
   EXPECT_EQ(classHeader("", {}), "");
   EXPECT_EQ(packageFolder("org.example.app"), "org/example/app/");
   EXPECT_EQ(packageFolder(""), "");
+}
+
+TEST(JavaNamesTest, FileNamesOfAnyClassNameByTheSharedTable) {
+  size_t rows = 0;
+  std::string_view rest = kDownloadNames;
+  while (!rest.empty()) {
+    size_t end = rest.find('\n');
+    std::string_view line = rest.substr(0, end);
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    if (line.empty() || line[0] == '#') continue;
+    size_t tab = line.find('\t');
+    ASSERT_NE(tab, std::string_view::npos) << line;
+    std::string name = unescaped(line.substr(0, tab));
+    std::string expected = unescaped(line.substr(tab + 1));
+    SCOPED_TRACE(line.substr(0, tab));
+    std::string fault;
+    std::string file = javaFileNameOf(name, &fault);
+    if (expected.compare(0, 9, "refused: ") == 0) {
+      EXPECT_EQ(file, "");
+      EXPECT_EQ(fault, expected.substr(9));
+    } else {
+      EXPECT_EQ(file, expected);
+      EXPECT_EQ(fault, "");
+      EXPECT_LE(file.size(), kLongestFileName);
+    }
+    ++rows;
+  }
+  EXPECT_GE(rows, 20u);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "build_run.h"
 #include "fake_file_system.h"
 #include "fake_streams.h"
+#include "test_util.h"
 
 namespace beangen {
 
@@ -14,26 +15,6 @@ extern const std::string_view kGoldenProtocol;
 extern const std::string_view kDescriptionTable;
 
 namespace {
-
-// Returns `text` read back as the diagnostics escape it: \\ is a backslash,
-// \xNN the byte NN, any other backslash itself.
-std::string unescaped(std::string_view text) {
-  std::string bytes;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '\\') {
-      bytes += '\\';
-      ++i;
-    } else if (text[i] == '\\' && i + 3 < text.size() &&
-               text[i + 1] == 'x') {
-      bytes += static_cast<char>(
-          std::stoi(std::string(text.substr(i + 2, 2)), nullptr, 16));
-      i += 3;
-    } else {
-      bytes += text[i];
-    }
-  }
-  return bytes;
-}
 
 // A section of the golden file: its kind, what follows it on its line, and
 // its lines, each with its line end.

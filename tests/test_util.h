@@ -15,6 +15,25 @@
 
 namespace beangen {
 
+// Returns `text` read back as the diagnostics escape it: \\ is a backslash,
+// \xNN the byte NN, any other backslash itself.
+inline std::string unescaped(std::string_view text) {
+  std::string bytes;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '\\') {
+      bytes += '\\';
+      ++i;
+    } else if (text[i] == '\\' && i + 3 < text.size() && text[i + 1] == 'x') {
+      bytes += static_cast<char>(
+          std::stoi(std::string(text.substr(i + 2, 2)), nullptr, 16));
+      i += 3;
+    } else {
+      bytes += text[i];
+    }
+  }
+  return bytes;
+}
+
 // Buffer sizes from the tool's own down to the least that work: 1-byte read
 // and output buffers, arena chunks that hold one short name, one field per
 // block. Every row of a reader or writer test runs with each.

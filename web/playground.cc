@@ -1,5 +1,7 @@
 // The playground page's module: beangen, and beangen-build's header, item
 // constructors and checks, run in memory on the bytes the page hands it.
+#include <emscripten.h>
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -16,10 +18,37 @@
 namespace {
 
 // What the last run gave: the class file, or beangen's own error text; the
-// explanation in beangen-build's words, a line each; the class's name.
+// explanation in beangen-build's words, a line each; the class's name, the
+// name of the file it is saved as, or why it cannot be.
 beangen::BufferSink written;
 std::string explanation;
 std::string class_name;
+std::string file_name;
+std::string file_fault;
+
+// Hands the page the first bytes of a class while the rest is written, so
+// that a large class's first screen shows before its last line is made.
+EM_JS(void, beangen_first_bytes, (const char* data, size_t size), {
+  if (typeof beangenFirstBytes === "function") {
+    beangenFirstBytes(HEAPU8.slice(data, data + size));
+  }
+});
+
+// Passes what beangen writes on to `written`, and its first piece to the
+// page as well.
+class FirstBytesSink : public beangen::ByteSink {
+ public:
+  beangen::IoResult write(const char* data, size_t size) override {
+    if (!told_) {
+      told_ = true;
+      beangen_first_bytes(data, size);
+    }
+    return written.write(data, size);
+  }
+
+ private:
+  bool told_ = false;
+};
 
 // Splits the imports at newlines, spaces and commas.
 std::vector<std::string> splitImports(std::string_view text) {
@@ -54,7 +83,8 @@ int runBeangen(std::string_view input) {
   beangen::BytesSource in(input);
   beangen::ReadOutcome read = beangen::readClassDescription(in);
   if (read.fault.kind == beangen::ReadFault::Kind::kOutOfMemory) return -1;
-  beangen::Output out(written);
+  FirstBytesSink sink;
+  beangen::Output out(sink);
   if (!out.allocated()) return -1;
   if (read.ok()) {
     beangen::writeClassSource(read.description, out);
@@ -102,12 +132,17 @@ extern "C" {
 // status: beangen's 0 or 1; beangen-build's 0, 1, or 2 for a package or
 // import that is no Java name. What it wrote is at beangen_output(),
 // beangen_output_size() bytes; the explanation of an error at
-// beangen_explanation(); the class's name at beangen_class_name().
+// beangen_explanation(); the class's name at beangen_class_name(), and the
+// name of the file it is saved as at beangen_file_name(), or why it cannot
+// be at beangen_file_fault(). A class's first bytes go to beangenFirstBytes
+// as well, where the page has one, while the rest is written.
 int beangen_run(const char* input, size_t size, const char* package_name,
                 const char* imports, int item_constructor) {
   written = beangen::BufferSink();
   explanation.clear();
   class_name.clear();
+  file_name.clear();
+  file_fault.clear();
   std::string_view bytes(input, size);
   std::vector<std::string> names = splitImports(imports);
   int status;
@@ -133,6 +168,10 @@ int beangen_run(const char* input, size_t size, const char* package_name,
     written.write(kOutOfMemory.data(), kOutOfMemory.size());
     return 1;
   }
+  if (status == 0) {
+    file_name = beangen::javaFileNameOf(class_name, &file_fault);
+    file_fault = beangen::escaped(file_fault);
+  }
   return status;
 }
 
@@ -142,5 +181,9 @@ const char* beangen_explanation() { return explanation.data(); }
 size_t beangen_explanation_size() { return explanation.size(); }
 const char* beangen_class_name() { return class_name.data(); }
 size_t beangen_class_name_size() { return class_name.size(); }
+const char* beangen_file_name() { return file_name.data(); }
+size_t beangen_file_name_size() { return file_name.size(); }
+const char* beangen_file_fault() { return file_fault.data(); }
+size_t beangen_file_fault_size() { return file_fault.size(); }
 
 }  // extern "C"
