@@ -2,8 +2,10 @@
 // Times the playground page in Debian's Chromium beside the native program:
 // a description of --fields fields (100,000 by default) opened as a file,
 // from the change of the file input to the first screen of the class painted
-// and to the whole class in place, against beangen reading the same file
-// (median of --runs runs each). Run after the README's build and the page's:
+// and to the whole class in place, against beangen reading the same file,
+// run by run in turn (medians of --runs runs each). Prints both ratios and
+// their targets: the first screen within 8x the native program, the whole
+// class within 20x. Run after the README's build and the page's:
 //   bench/web.mjs [--build build] [--page build-web/web/beangen.html]
 //                 [--fields 100000] [--runs 9]
 // Needs `npm ci` in web/ (playwright-core) and /usr/bin/chromium.
@@ -34,13 +36,12 @@ writeFileSync(description, execFileSync(join(options.build, 'bench/beangen_workl
 const expected = execFileSync(join(options.build, 'beangen'), [], { input: readFileSync(description),
                                                                    maxBuffer: 1 << 30 });
 
-// The native program, from the file, its output to /dev/null.
-const native = [];
-for (let r = 0; r < options.runs; r++) {
+// The native program, from the file, its output to /dev/null: milliseconds.
+function nativeRun() {
   const [seconds] = execFileSync(join(options.build, 'bench/beangen_measure'),
                                  ['file', description, join(options.build, 'beangen')])
     .toString().trim().split(' ');
-  native.push(Number(seconds) * 1000);
+  return Number(seconds) * 1000;
 }
 
 const browser = await chromium.launch({
@@ -51,12 +52,14 @@ const browser = await chromium.launch({
 const page = await browser.newPage();
 await page.goto(pathToFileURL(resolve(options.page)).href);
 await page.waitForSelector('body[data-ready=true]');
+const native = [];
 const firstScreen = [];
 const whole = [];
-let same = true;
-// One run more, the first, to warm the page up.
+const bytes = readFileSync(description).toString('base64');
+// The native program and the page in turn; one run more of each, the first,
+// to warm them up.
 for (let r = 0; r <= options.runs; r++) {
-  const bytes = readFileSync(description);
+  const nativeTime = nativeRun();
   const [shown, done] = await page.evaluate(async (base64) => {
     const input = document.getElementById('file');
     const output = document.getElementById('class');
@@ -71,18 +74,21 @@ for (let r = 0; r <= options.runs; r++) {
     const finished = performance.now();
     const mark = performance.getEntriesByName('beangen-first-screen')[0];
     return [(mark ? mark.startTime : finished) - started, finished - started];
-  }, bytes.toString('base64'));
+  }, bytes);
   if (r === 0) continue;
+  native.push(nativeTime);
   firstScreen.push(shown);
   whole.push(done);
 }
-same = (await page.textContent('#class')) === expected.toString('latin1');
+const same = (await page.textContent('#class')) === expected.toString('utf8');
 await browser.close();
 rmSync(work, { recursive: true, force: true });
 
-const ratio = median(firstScreen) / median(native);
-console.log(`playground page, ${options.fields} fields opened as a file: first screen ` +
-            `${median(firstScreen).toFixed(1)} ms, whole class ${median(whole).toFixed(1)} ms; ` +
-            `native beangen ${median(native).toFixed(1)} ms: ${ratio.toFixed(1)}x ` +
-            `(target <= 10): ${ratio <= 10 ? 'met' : 'MISSED'}; output ${same ? 'identical' : 'DIFFERS'}`);
+const first = median(firstScreen) / median(native);
+const all = median(whole) / median(native);
+const met = first <= 8 && all <= 20;
+console.log(`playground page, ${options.fields} fields opened as a file, ${options.runs} runs in turn with ` +
+            `native beangen (${median(native).toFixed(1)} ms): first screen ${median(firstScreen).toFixed(1)} ms, ` +
+            `${first.toFixed(1)}x (target <= 8); whole class ${median(whole).toFixed(1)} ms, ` +
+            `${all.toFixed(1)}x (target <= 20): ${met ? 'met' : 'MISSED'}; output ${same ? 'identical' : 'DIFFERS'}`);
 process.exit(same ? 0 : 1);

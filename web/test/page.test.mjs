@@ -1,16 +1,19 @@
 // The playground page in Debian's Chromium, driven by playwright-core: the
 // class it makes is the native program's, byte for byte, for every case of
-// tests/cases; its errors, explained; beangen-build's header, constructor
-// and refusals; an opened file's every byte; the download; axe-core's WCAG
-// 2.1 AA rules and the contrast of every edge, in light and dark; a
-// phone's width; the keyboard; screenshots.
+// tests/cases and for random descriptions; its errors, explained as
+// beangen-build explains them; beangen-build's header, constructor and
+// refusals; an opened file's every byte, and what editing it changes; the
+// download and its file's name; memory over 2,000 runs; typing while a
+// large class is made; what screen readers hear; axe-core's WCAG 2.1 AA
+// rules and the contrast of every edge, in light and dark; a phone's width;
+// the keyboard; screenshots.
 //   BEANGEN_PAGE=build-web/web/beangen.html BEANGEN=build/beangen \
 //   BEANGEN_BUILD=build/beangen-build [BEANGEN_SCREENSHOTS=web] \
 //   node --test web/test/
 import { after, before, beforeEach, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
@@ -34,7 +37,7 @@ let work;
 
 /** Returns what the native beangen writes for `input`, and its status. */
 function native(input) {
-  const run = spawnSync(beangen, [], { input });
+  const run = spawnSync(beangen, [], { input, maxBuffer: 1 << 30 });
   return { out: run.stdout, status: run.status };
 }
 
@@ -64,10 +67,27 @@ async function open(bytes, name = 'Description.txt') {
   return page.textContent('#status');
 }
 
-/** Returns the page's download, started by `start`: its name and bytes. */
-async function downloaded(start = () => page.click('#download')) {
-  const [download] = await Promise.all([page.waitForEvent('download'), start()]);
-  return { name: download.suggestedFilename(), bytes: readFileSync(await download.path()) };
+/**
+ * Returns the download the page asks for at a click on Download: its name
+ * and bytes. The browser is not asked to save it: after many downloads
+ * Chromium ignores some.
+ */
+async function asked() {
+  await page.evaluate(() => {
+    window.asked = null;
+    window.realClick = HTMLAnchorElement.prototype.click;
+    HTMLAnchorElement.prototype.click = function () { window.asked = { name: this.download, href: this.href }; };
+  });
+  try {
+    await page.click('#download');
+    const got = await page.evaluate(async () => ({
+      name: window.asked.name,
+      bytes: [...new Uint8Array(await (await fetch(window.asked.href)).arrayBuffer())],
+    }));
+    return { name: got.name, bytes: Buffer.from(got.bytes) };
+  } finally {
+    await page.evaluate(() => { HTMLAnchorElement.prototype.click = window.realClick; });
+  }
 }
 
 /** Sets the header settings. */
@@ -91,7 +111,7 @@ before(async () => {
     args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking',
            '--disable-component-update', '--disable-sync', '--no-first-run'],
   });
-  context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1200, height: 800 } });
+  context = await browser.newContext({ viewport: { width: 1200, height: 800 } });
   await context.grantPermissions(['clipboard-read', 'clipboard-write']);
   page = await context.newPage();
   await page.goto(pageUrl);
@@ -120,7 +140,7 @@ test('every case, opened as a file, gives the native output byte for byte', asyn
     const status = await open(input, name);
     assert.equal(status, String(expected.status), name);
     if (expected.status === 0) {
-      assert.deepEqual((await downloaded()).bytes, expected.out, name);
+      assert.deepEqual((await asked()).bytes, expected.out, name);
     } else {
       assert.equal(await page.textContent('#class'), expected.out.toString('utf8'), name);
       assert.equal(await page.isDisabled('#download'), true, name);
@@ -146,7 +166,7 @@ test('every case that is text, typed, gives the native output for its bytes', as
     const expected = native(bytes);
     assert.equal(status, String(expected.status), name);
     if (expected.status === 0) {
-      assert.deepEqual((await downloaded()).bytes, expected.out, name);
+      assert.deepEqual((await asked()).bytes, expected.out, name);
     } else {
       assert.equal(await page.textContent('#class'), expected.out.toString('utf8'), name);
     }
@@ -162,18 +182,114 @@ test('an error shows beangen\'s text and status, explained with its line and col
     ['Order int', 'Error. Usage: ', "line 1, column 7: type 'int' has no field name after it"],
     ['Order', '', "line 1, column 1: class 'Order' has no fields"],
     ['  \n', 'Error. Usage: ', 'line 2, column 1: empty description: no class name'],
+    // Columns count characters; what cannot be seen is shown escaped, as
+    // beangen-build's diagnostics show it.
+    ['Caf\u00e9 Bool x', null,
+     "line 1, column 6: invalid type 'Bool' (types: int, String, TextField, StringItem)"],
+    ['Point \u202eabc int x', null,
+     "line 1, column 7: invalid type '\\xe2\\x80\\xaeabc' (types: int, String, TextField, StringItem)"],
   ];
   for (const [text, exact, plain] of rows) {
     assert.equal(await type(text), '1', text);
-    assert.equal(await page.textContent('#class'), exact, text);
+    if (exact !== null) assert.equal(await page.textContent('#class'), exact, text);
     assert.equal(await page.textContent('#explanation'), plain, text);
     assert.equal(await page.isDisabled('#download'), true, text);
     assert.equal(await page.isDisabled('#copy'), true, text);
   }
-  // Said to screen readers as it changes, politely.
-  assert.equal(await page.getAttribute('#explanation', 'role'), 'status');
+  await settings('org.example', '', false);
+  assert.equal(await type('Point int a\u200bb'), '1');
+  assert.equal(await page.textContent('#explanation'),
+               "line 1, column 11: field name 'a\\xe2\\x80\\x8bb' is not a Java name");
+  await settings('', '', false);
   assert.equal(await type('Point int x'), '0');
   assert.equal(await page.textContent('#explanation'), '');
+  // The words for screen readers come from one place, not from the text
+  // that changes at every key.
+  assert.equal(await page.getAttribute('#explanation', 'role'), null);
+  assert.equal(await page.getAttribute('#status', 'role'), null);
+});
+
+/** Returns a generator of numbers in [0, 1), the same for the same seed. */
+function random(seed) {
+  return () => {
+    seed = (seed + 0x6d2b79f5) | 0;
+    let t = Math.imul(seed ^ (seed >>> 15), 1 | seed);
+    t = (t + Math.imul(t ^ (t >>> 7), 61 | t)) ^ t;
+    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+  };
+}
+
+/** Returns a description made of names and types that are right and wrong. */
+function randomDescription(next) {
+  const pick = (list) => list[Math.floor(next() * list.length)];
+  const classes = ['Point', 'Order', 'class', 'CON', 'Caf\u00e9', 'a\u200bb', '\u202eabc', '3x', '_', 'Big_1', 'B\u00a0c'];
+  const types = ['int', 'String', 'TextField', 'StringItem', 'int', 'String', 'Bool', 'INT'];
+  const names = ['x', 'age', 'class', 'a\u200bb', 'caf\u00e9', '_', '3d', '\u202eabc', 'name$', 'x'];
+  const spaces = [' ', ' ', '\n', '\n', '\t', '\r\n', '  ', '\r', '\f'];
+  let text = next() < 0.1 ? '\ufeff' : '';
+  if (next() < 0.1) text += pick(spaces);
+  text += pick(classes);
+  const pairs = Math.floor(next() * 6);
+  for (let i = 0; i < pairs; ++i) text += pick(spaces) + pick(types) + pick(spaces) + pick(names);
+  if (next() < 0.1) text += pick(spaces) + pick(types);
+  if (next() < 0.5) text += '\n';
+  return Buffer.from(text, 'utf8');
+}
+
+/** Returns what beangen-build says and writes for `bytes` with `settings`. */
+function built(bytes, { pkg, imports, constructor }) {
+  const dir = join(work, 'random');
+  rmSync(dir, { recursive: true, force: true });
+  mkdirSync(join(dir, 'src'), { recursive: true });
+  writeFileSync(join(dir, 'src', 'D.txt'), bytes);
+  const args = ['-d', join(dir, 'gen'), '--source-dir', join(dir, 'src')];
+  if (pkg) args.push('--package', pkg);
+  for (const name of imports) args.push('--import', name);
+  if (constructor) args.push('--item-constructor');
+  const run = spawnSync(beangenBuild, args);
+  const said = [...run.stderr.toString('utf8').matchAll(/:(\d+):(\d+): (?:error|warning|note): (.*)\n/g)];
+  const folder = join(dir, 'gen', ...(pkg ? pkg.split('.') : []));
+  const java = run.status === 0 ? readdirSync(folder).filter((name) => name.endsWith('.java')) : [];
+  const result = {
+    status: run.status,
+    explanation: said.map(([, line, column, words]) => `line ${line}, column ${column}: ${words}`).join('\n'),
+    out: java.length === 1 ? readFileSync(join(folder, java[0])) : null,
+  };
+  rmSync(dir, { recursive: true, force: true });
+  return result;
+}
+
+test('random descriptions give what beangen and beangen-build give', async () => {
+  const next = random(20261215);
+  for (let i = 0; i < 300; ++i) {
+    const bytes = randomDescription(next);
+    const expected = native(bytes);
+    const what = JSON.stringify(bytes.toString('utf8'));
+    assert.equal(await open(bytes), String(expected.status), what);
+    assert.equal(await page.textContent('#class'), expected.out.toString('utf8'), what);
+    if (expected.status !== 0) {
+      const said = built(bytes, { pkg: '', imports: [], constructor: false });
+      assert.equal(await page.textContent('#explanation'), said.explanation, what);
+    }
+  }
+  for (let i = 0; i < 150; ++i) {
+    const bytes = randomDescription(next);
+    const chosen = {
+      pkg: ['org.example', 'app'][i % 2],
+      imports: [[], ['javax.microedition.lcdui.*'], ['java.util.List', 'java.io.*']][i % 3],
+      constructor: next() < 0.5,
+    };
+    await settings(chosen.pkg, chosen.imports.join('\n'), chosen.constructor);
+    const expected = built(bytes, chosen);
+    const what = `${JSON.stringify(bytes.toString('utf8'))} ${JSON.stringify(chosen)}`;
+    assert.equal(await open(bytes), String(expected.status), what);
+    assert.equal(await page.textContent('#explanation'), expected.explanation, what);
+    if (expected.status === 0) {
+      assert.equal(await page.textContent('#class'), expected.out.toString('utf8'), what);
+    }
+  }
+  await page.click('#close-file');
+  await settings('', '', false);
 });
 
 test('the header and the item constructor are what beangen-build writes', async () => {
@@ -194,7 +310,7 @@ test('the header and the item constructor are what beangen-build writes', async 
     rmSync(join(work, 'gen'), { recursive: true, force: true });
     execFileSync(beangenBuild, args);
     const file = join(work, 'gen', ...(pkg ? pkg.split('.') : []), 'Address.java');
-    const { name, bytes } = await downloaded();
+    const { name, bytes } = await asked();
     assert.equal(name, 'Address.java');
     assert.deepEqual(bytes, readFileSync(file), `${pkg} ${imports} ${constructor}`);
   }
@@ -218,7 +334,7 @@ test('an opened file keeps every byte, and editing starts from all of them', asy
   const big = fields(1200);
   assert.ok(big.length > 8 * 1024);
   assert.equal(await open(big, 'Big.txt'), '0');
-  assert.deepEqual((await downloaded()).bytes, native(Buffer.from(big)).out);
+  assert.deepEqual((await asked()).bytes, native(Buffer.from(big)).out);
   assert.match(await page.textContent('#file-said'), /^Big\.txt is open: \d+ bytes, taken as they are\./);
   await expectRun();
   await page.click('#edit-file');
@@ -230,41 +346,239 @@ test('an opened file keeps every byte, and editing starts from all of them', asy
   await page.keyboard.type('int extra\n');
   await settled();
   const edited = native(Buffer.from(big + 'int extra\n')).out;
-  assert.deepEqual((await downloaded()).bytes, edited);
+  assert.deepEqual((await asked()).bytes, edited);
   assert.equal((edited.toString().match(/\tprivate /g) ?? []).length, 1201);
 
   // Bytes that are not UTF-8 stay as they are until the person edits.
   const latin1 = Buffer.from('Caf\xe9 int prix\n', 'latin1');
   assert.equal(await open(latin1, 'Cafe.txt'), '0');
   assert.match(await page.textContent('#file-said'), /It is not UTF-8 text/);
-  assert.deepEqual((await downloaded()).bytes, native(latin1).out);
+  assert.deepEqual((await asked()).bytes, native(latin1).out);
   await expectRun();
   await page.click('#close-file');
   await settled();
   assert.equal(await page.isVisible('#description'), true);
 });
 
-test('the download follows the exit status, its file named safely', async () => {
+test('the panel says what editing an opened file changes, before one edits', async () => {
   const rows = [
-    ['\ufeffPerson int age', 'Person.java'],
-    ['Caf\u00a0e int a', 'Caf_e.java'],
-    ['Wide\u3000Space int a', 'Wide_Space.java'],
-    ['Line\u2028Sep int a', 'Line_Sep.java'],
-    ['.. int a', 'Class.java'],
-    ['a/b\\c int a', 'a_b_c.java'],
+    ['Point\nint x\n', 'Editing starts from its whole text.'],
+    ['\ufeffPoint\r\nint x\r\nint y\rBool z\r',
+     'Editing starts from its text, which a text box holds otherwise: its byte-order mark goes; ' +
+     'its 2 CR LF and 2 CR line ends become LF, so the lines and columns of its errors may move.'],
+    ['Point\rint x\r', 'Editing starts from its text, which a text box holds otherwise: ' +
+     'its 2 CR line ends become LF, so the lines and columns of its errors may move.'],
   ];
-  for (const [text, name] of rows) {
-    assert.equal(await type(text), '0', text);
-    const got = await downloaded();
-    assert.equal(got.name, name, text);
-    assert.deepEqual(got.bytes, native(Buffer.from(await page.inputValue('#description'))).out, text);
+  for (const [text, editing] of rows) {
+    const bytes = Buffer.from(text, 'utf8');
+    await open(bytes, 'D.txt');
+    assert.equal(await page.textContent('#file-said'),
+                 `D.txt is open: ${bytes.length} bytes, taken as they are. ${editing}`);
   }
-  // A real button: Space on it downloads.
-  await type('Point int x');
-  await page.focus('#download');
-  const spaced = await downloaded(() => page.keyboard.press('Space'));
-  assert.equal(spaced.name, 'Point.java');
-  assert.equal(await page.evaluate(() => document.getElementById('download').tagName), 'BUTTON');
+  // Until one edits, the bytes as they are; after, the text box's.
+  const crs = Buffer.from('\ufeffPoint\r\nint x\r\nint y\rBool z\r', 'utf8');
+  await open(crs, 'D.txt');
+  const before = "line 3, column 7: invalid type 'Bool' (types: int, String, TextField, StringItem)";
+  assert.equal(built(crs, { pkg: '', imports: [] }).explanation, before);
+  assert.equal(await page.textContent('#explanation'), before);
+  await expectRun();
+  await page.click('#edit-file');
+  await settled();
+  assert.equal(await page.inputValue('#description'), 'Point\nint x\nint y\nBool z\n');
+  assert.equal(await page.textContent('#explanation'),
+               "line 4, column 1: invalid type 'Bool' (types: int, String, TextField, StringItem)");
+});
+
+test('2,000 runs in one page, 20 of them of 100,000 fields, keep its memory flat', async () => {
+  const large = fields(100000);
+  const memory = await page.evaluate(async (large) => {
+    const file = document.getElementById('file');
+    const output = document.getElementById('class');
+    // Opens `text` as a file, as a person does, and waits for its class.
+    const run = (text) => new Promise((resolve) => {
+      const observer = new MutationObserver(() => {
+        if (output.dataset.complete !== 'true') return;
+        observer.disconnect();
+        resolve();
+      });
+      output.dataset.complete = 'false';
+      observer.observe(output, { attributes: true, attributeFilter: ['data-complete'] });
+      const files = new DataTransfer();
+      files.items.add(new File([text], 'D.txt'));
+      file.files = files.files;
+      file.dispatchEvent(new Event('change'));
+    });
+    let first = 0;
+    for (let i = 0; i < 2000; ++i) {
+      const big = i % 100 === 50;
+      await run(big ? large : `Point${i} int x${i}\n`);
+      const status = document.getElementById('status').textContent;
+      if (status !== '0') return { failed: `run ${i}: status ${status}: ${output.textContent.slice(0, 80)}` };
+      if (big && !first) first = Number(output.dataset.memory);
+    }
+    return { first, last: Number(output.dataset.memory) };
+  }, large);
+  assert.equal(memory.failed, undefined);
+  assert.ok(memory.last <= 1.5 * memory.first,
+            `${memory.last} bytes at the end, ${memory.first} after the first large run`);
+  await page.click('#close-file');
+});
+
+test('typing at the end of 100,000 fields: the engine apart, out-of-date work dropped', async () => {
+  assert.equal(await page.evaluate(() => document.body.dataset.engine), 'worker');
+  const big = fields(100000);
+  // Pasted: the text box takes it at once.
+  await expectRun();
+  await page.evaluate((text) => {
+    const description = document.getElementById('description');
+    description.value = text;
+    description.dispatchEvent(new InputEvent('input', { inputType: 'insertFromPaste' }));
+  }, big);
+  await settled();
+  await page.evaluate(() => {
+    const output = document.getElementById('class');
+    window.shownRuns = [];
+    new MutationObserver(() => {
+      if (output.dataset.complete === 'true') window.shownRuns.push(Number(output.dataset.run));
+    }).observe(output, { attributes: true, attributeFilter: ['data-complete'] });
+  });
+  await expectRun();
+  await page.focus('#description');
+  await page.keyboard.press('Control+End');
+  await page.keyboard.type('int last_field', { delay: 0 });
+  await settled();
+  const expected = native(Buffer.from(`${big}int last_field`));
+  assert.equal(await page.textContent('#status'), String(expected.status));
+  assert.equal(await page.textContent('#class'), expected.out.toString('utf8'));
+  // What is shown is only ever newer than what was shown before.
+  const shown = await page.evaluate(() => window.shownRuns);
+  assert.deepEqual(shown, [...shown].sort((a, b) => a - b));
+  assert.equal(new Set(shown).size, shown.length);
+});
+
+/** Returns the bytes that `text` of the shared tables stands for. */
+function unescaped(text) {
+  const bytes = [];
+  const raw = Buffer.from(text, 'utf8');
+  for (let i = 0; i < raw.length; ++i) {
+    if (raw[i] === 0x5c && raw[i + 1] === 0x5c) {
+      bytes.push(0x5c);
+      ++i;
+    } else if (raw[i] === 0x5c && raw[i + 1] === 0x78) {
+      bytes.push(parseInt(raw.toString('latin1', i + 2, i + 4), 16));
+      i += 3;
+    } else {
+      bytes.push(raw[i]);
+    }
+  }
+  return Buffer.from(bytes);
+}
+
+test('the download follows the exit status, its file named by beangen-build\'s rules', async () => {
+  const table = readFileSync(join(source, 'tests/protocol/download-names.txt'), 'utf8')
+    .split('\n').filter((line) => line && !line.startsWith('#'));
+  assert.ok(table.length >= 20);
+  for (const line of table) {
+    const [name, file] = line.split('\t');
+    // After a line end, so that a byte-order mark is a class name's.
+    const bytes = Buffer.concat([Buffer.from('\n'), unescaped(name), Buffer.from(' int a\n')]);
+    assert.equal(await open(bytes), '0', name);
+    if (file.startsWith('refused: ')) {
+      assert.equal(await page.isDisabled('#download'), true, name);
+      assert.equal(await page.textContent('#said'), `Download: ${file.slice('refused: '.length)}`, name);
+      continue;
+    }
+    const got = await asked();
+    assert.equal(got.name, unescaped(file).toString('utf8'), name);
+    assert.ok(Buffer.byteLength(got.name) <= 255, name);
+    assert.deepEqual(got.bytes, native(bytes).out, name);
+  }
+  await page.click('#close-file');
+  // A real button, and a real download: Space on it saves the file.
+  const fresh = await browser.newContext({ acceptDownloads: true });
+  const own = await fresh.newPage();
+  await own.goto(pageUrl);
+  await own.waitForSelector('body[data-ready=true]');
+  await own.fill('#description', 'Point int x');
+  await own.waitForFunction(() => document.getElementById('status').textContent === '0' &&
+                            !document.getElementById('download').disabled);
+  await own.focus('#download');
+  const [download] = await Promise.all([own.waitForEvent('download'), own.keyboard.press('Space')]);
+  assert.equal(download.suggestedFilename(), 'Point.java');
+  assert.deepEqual(readFileSync(await download.path()), native(Buffer.from('Point int x')).out);
+  assert.equal(await own.evaluate(() => document.getElementById('download').tagName), 'BUTTON');
+  await fresh.close();
+});
+
+test('screen readers hear each new state once, in words, and the file notice at once', async () => {
+  // The page's timers and frames on a clock of the test's, so that what is
+  // said once typing pauses does not hang on how fast the machine types.
+  const quiet = await context.newPage();
+  await quiet.clock.install();
+  await quiet.goto(pageUrl);
+  await quiet.waitForSelector('body[data-ready=true]');
+  await quiet.evaluate(() => {
+    const announcer = document.getElementById('announce');
+    window.said = [];
+    new MutationObserver(() => window.said.push(announcer.textContent))
+      .observe(announcer, { childList: true, characterData: true, subtree: true });
+  });
+  // Waits for the run of the latest input, a frame after it.
+  const ran = async () => {
+    await quiet.clock.runFor(20);
+    await quiet.evaluate(() => new Promise((resolve) => {
+      const output = document.getElementById('class');
+      const done = () => output.dataset.complete === 'true';
+      if (done()) return resolve();
+      const observer = new MutationObserver(() => {
+        if (done()) {
+          observer.disconnect();
+          resolve();
+        }
+      });
+      observer.observe(output, { attributes: true, attributeFilter: ['data-complete'] });
+    }));
+  };
+  const typeKeys = async (text) => {
+    for (const key of text) {
+      await quiet.keyboard.type(key);
+      await ran();
+    }
+  };
+  const said = () => quiet.evaluate(() => window.said);
+  await ran();
+  await quiet.clock.runFor(600);
+  assert.deepEqual(await said(), ['Class ready.']);
+  await quiet.fill('#description', '');
+  await ran();
+  await quiet.focus('#description');
+  await typeKeys('Point Bool x');
+  assert.deepEqual(await said(), ['Class ready.'], 'said while typing');
+  await quiet.clock.runFor(600);
+  assert.deepEqual(await said(), ['Class ready.', 'Error on line 1.']);
+  await typeKeys('\nint y\nBool');
+  await quiet.clock.runFor(600);
+  await typeKeys(' z');
+  await quiet.clock.runFor(1200);
+  assert.deepEqual(await said(), ['Class ready.', 'Error on line 1.']);
+  await quiet.fill('#description', 'Point\nint x\nBool y');
+  await ran();
+  await quiet.clock.runFor(600);
+  assert.deepEqual((await said()).slice(2), ['Error on line 3.']);
+  await quiet.fill('#package', '3x');
+  await ran();
+  await quiet.clock.runFor(600);
+  assert.deepEqual((await said()).slice(3), ['Error in the settings.']);
+  await quiet.fill('#package', '');
+  // An opened file's notice, as it shows, then the state of its class.
+  await quiet.setInputFiles('#file', { name: 'Point.txt', mimeType: 'text/plain', buffer: Buffer.from('Point int x\n') });
+  await ran();
+  const notice = await quiet.textContent('#file-said');
+  assert.match(notice, /^Point\.txt is open: 12 bytes/);
+  assert.deepEqual((await said()).slice(4), [notice]);
+  await quiet.clock.runFor(600);
+  assert.deepEqual((await said()).slice(4), [notice, 'Class ready.']);
+  await quiet.close();
 });
 
 test('Copy copies the class, and its word goes when the class changes', async () => {
@@ -324,6 +638,8 @@ for (const scheme of ['light', 'dark']) {
       }));
       assert.deepEqual(result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`), [],
                        `${scheme}, ${text}`);
+      assert.deepEqual(result.incomplete.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`), [],
+                       `${scheme}, ${text}: for review`);
       for (const found of await contrasts()) {
         if (found.edge !== undefined) assert.ok(found.edge >= 3, `${scheme}: ${found.what}'s edge ${found.edge.toFixed(2)}:1`);
         if (found.text !== undefined) assert.ok(found.text >= 4.5, `${scheme}: ${found.what} ${found.text.toFixed(2)}:1`);
@@ -381,6 +697,9 @@ test('a favicon in the page, and a word where WebAssembly or JavaScript is missi
   const notice = plain.locator('p.notice').first();
   assert.equal(await notice.isVisible(), true);
   assert.match((await notice.textContent()).replace(/\s+/g, ' '), /needs JavaScript/);
+  const enabled = await plain.evaluate(() =>
+    [...document.querySelectorAll('input, textarea, button')].filter((e) => !e.disabled).map((e) => e.id || e.textContent));
+  assert.deepEqual(enabled, []);
   await noScript.close();
 });
 
