@@ -211,6 +211,8 @@ std::string describeFileError(int error) {
       return "not a regular file (a pipe, device or socket)";
     case kTooLarge:
       return "too large";
+    case kMoved:
+      return "its folder was moved or replaced during the run";
     default:
       return platform::errorText(error);
   }

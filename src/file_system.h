@@ -20,6 +20,7 @@ namespace beangen {
 
 using platform::kIsLink;
 using platform::kIsSpecial;
+using platform::kMoved;
 using platform::kTooLarge;
 
 // Tells files apart whatever path reaches them.

@@ -91,6 +91,8 @@ enum FileError : int {
                     // is never followed in the output folder
   kIsSpecial = -2,  // a pipe, device or socket, never opened
   kTooLarge = -3,   // a file larger than its reader takes
+  kMoved = -4,      // an open folder moved or replaced while open, where
+                    // the system lets that happen
 };
 
 // What the system tells of an open file: its size, and what tells it apart

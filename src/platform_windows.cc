@@ -162,6 +162,32 @@ std::wstring pathIn(int folder, const char* name) {
   return folders[folder] + L"\\" + file;
 }
 
+// Returns the path of `name` in `folder` for a call that changes what is
+// there, in `*path`, where the folder's path still reaches the folder held
+// open; else kMoved. Windows refuses to move a folder held so; where a file
+// system moves it all the same, nothing is written in what took its place.
+int changeablePathIn(int folder, const char* name, std::wstring* path) {
+  *path = pathIn(folder, name);
+  if (path->empty()) return ENOENT;
+  BY_HANDLE_FILE_INFORMATION held;
+  if (!GetFileInformationByHandle(folderHandles()[folder], &held)) {
+    return lastError();
+  }
+  HANDLE now = CreateFileW(
+      openFolders()[folder].c_str(), FILE_READ_ATTRIBUTES,
+      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+      nullptr);
+  if (now == INVALID_HANDLE_VALUE) return kMoved;
+  BY_HANDLE_FILE_INFORMATION found;
+  bool same = GetFileInformationByHandle(now, &found) &&
+              found.dwVolumeSerialNumber == held.dwVolumeSerialNumber &&
+              found.nFileIndexHigh == held.nFileIndexHigh &&
+              found.nFileIndexLow == held.nFileIndexLow;
+  CloseHandle(now);
+  return same ? 0 : kMoved;
+}
+
 // Returns the error for the file `path` where a regular file should be, by
 // its attributes without following a reparse point, or 0.
 int regularFileError(const std::wstring& path) {
@@ -259,8 +285,8 @@ int openFolder(const char* path, int* folder) {
 }
 
 int openFolderIn(int folder, const char* name, bool make, int* opened) {
-  std::wstring path = pathIn(folder, name);
-  if (path.empty()) return ENOENT;
+  std::wstring path;
+  if (int error = changeablePathIn(folder, name, &path)) return error;
   if (make && !CreateDirectoryW(path.c_str(), nullptr) &&
       GetLastError() != ERROR_ALREADY_EXISTS) {
     return lastError();
@@ -286,8 +312,8 @@ int openToReadIn(int folder, const char* name, int* fd, FileInfo* info) {
 }
 
 int createIn(int folder, const char* name, int* fd) {
-  std::wstring path = pathIn(folder, name);
-  if (path.empty()) return ENOENT;
+  std::wstring path;
+  if (int error = changeablePathIn(folder, name, &path)) return error;
   // CREATE_NEW fails where anything is, a reparse point included.
   HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -302,9 +328,10 @@ int createIn(int folder, const char* name, int* fd) {
 }
 
 int renameIn(int folder, const char* from, const char* to, bool replace) {
-  std::wstring source = pathIn(folder, from);
+  std::wstring source;
+  if (int error = changeablePathIn(folder, from, &source)) return error;
   std::wstring target = pathIn(folder, to);
-  if (source.empty() || target.empty()) return ENOENT;
+  if (target.empty()) return ENOENT;
   // A reparse point at `to` is replaced itself, not followed.
   DWORD flags =
       MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : DWORD{0});
@@ -312,15 +339,15 @@ int renameIn(int folder, const char* from, const char* to, bool replace) {
 }
 
 int removeIn(int folder, const char* name) {
-  std::wstring path = pathIn(folder, name);
-  if (path.empty()) return ENOENT;
+  std::wstring path;
+  if (int error = changeablePathIn(folder, name, &path)) return error;
   if (int error = regularFileError(path)) return error;
   return DeleteFileW(path.c_str()) ? 0 : lastError();
 }
 
 int lockIn(int folder, const char* name) {
-  std::wstring path = pathIn(folder, name);
-  if (path.empty()) return ENOENT;
+  std::wstring path;
+  if (int error = changeablePathIn(folder, name, &path)) return error;
   const DWORD kShare = FILE_SHARE_READ | FILE_SHARE_WRITE;
   const DWORD kFlags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT;
   HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, kShare,

@@ -222,7 +222,7 @@ case $check in
     truncate -s 50 gen/org/example/app/Bean7.java
     stamps gen > stamps.3
     run_build -d gen "${settings[@]}" -- d/*.txt 2> err && fail "replaced a changed class"
-    grep -qx 'gen/org/example/app/Bean7.java: error: changed since beangen-build wrote it, so the class of d/Bean7.txt does not replace it: to keep the change, move the file out of the folder; to drop it, delete the file' err ||
+    tr -d '\r' < err | grep -qx 'gen/org/example/app/Bean7.java: error: changed since beangen-build wrote it, so the class of d/Bean7.txt does not replace it: to keep the change, move the file out of the folder; to drop it, delete the file' ||
       { cat err; fail "no diagnostic naming the changed class"; }
     stamps gen > stamps.4
     diff stamps.3 stamps.4 > /dev/null || fail "a failed run touched files"

@@ -68,12 +68,22 @@ TEST_F(MachineFileSystemTest, WritesInTheFolderItReachedWhateverIsMovedIn) {
   fs::rename(root_ / "out/p", root_ / "out/p.old", moved);
   if (!moved) put("out/p/Foo.java", "PRECIOUS");
   ASSERT_EQ(out->makeFolder("p"), 0);
-  ASSERT_EQ(out->create("p/.Foo.java.beangen-tmp", "new"), 0);
-  ASSERT_EQ(out->rename("p/.Foo.java.beangen-tmp", "p/Foo.java", true), 0);
+  int created = out->create("p/.Foo.java.beangen-tmp", "new");
   if (!moved) {
+    // The class goes into the folder reached, or where the system cannot
+    // write there (Windows' calls take paths), nowhere; never into the
+    // folder put in its place.
+    if (created == 0) {
+      ASSERT_EQ(out->rename("p/.Foo.java.beangen-tmp", "p/Foo.java", true), 0);
+      EXPECT_EQ(bytesOf("out/p.old/Foo.java"), "new");
+    } else {
+      EXPECT_EQ(created, kMoved);
+      EXPECT_EQ(bytesOf("out/p.old/Foo.java"), "old");
+    }
     EXPECT_EQ(bytesOf("out/p/Foo.java"), "PRECIOUS");
-    EXPECT_EQ(bytesOf("out/p.old/Foo.java"), "new");
   } else {
+    ASSERT_EQ(created, 0);
+    ASSERT_EQ(out->rename("p/.Foo.java.beangen-tmp", "p/Foo.java", true), 0);
     EXPECT_EQ(bytesOf("out/p/Foo.java"), "new");
   }
 }
