@@ -130,7 +130,7 @@ std::string accessorName(std::string_view name) {
 // name, or whose accessors clash with another's or Object's. `places` says
 // where each field's name starts.
 void checkFields(const ClassDescription& description,
-                 const std::vector<uint64_t>& places, Findings* findings) {
+                 const PodArray<uint64_t>& places, Findings* findings) {
   struct First {
     uint64_t at;
     std::string_view name;

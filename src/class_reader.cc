@@ -38,7 +38,7 @@ ReadOutcome failed(const Taken& taken) {
 template <bool kPlaces>
 ReadFault readWholePairs(Tokenizer& tokens, ClassDescription* description,
                          std::string_view* rejected,
-                         std::vector<uint64_t>* places) {
+                         PodArray<uint64_t>* places) {
   ReadFault fault;
   description->appendFast([&](auto& append) {
     tokens.forWholePairs(
@@ -56,7 +56,12 @@ ReadFault readWholePairs(Tokenizer& tokens, ClassDescription* description,
             fault.kind = Kind::kOutOfMemory;
             return false;
           }
-          if constexpr (kPlaces) places->push_back(tokens.offsetOf(name));
+          if constexpr (kPlaces) {
+            if (!places->push(tokens.offsetOf(name))) {
+              fault.kind = Kind::kOutOfMemory;
+              return false;
+            }
+          }
           return true;
         });
     return 0;
@@ -129,7 +134,11 @@ ReadOutcome readWith(Tokenizer& tokens, ReadOutcome* outcome) {
         !description->fields.push(*type, name)) {
       return faulted(ReadFault{Kind::kOutOfMemory, 0, 0, 0});
     }
-    if constexpr (kPlaces) outcome->namePlaces.push_back(taken.offset);
+    if constexpr (kPlaces) {
+      if (!outcome->namePlaces.push(taken.offset)) {
+        return faulted(ReadFault{Kind::kOutOfMemory, 0, 0, 0});
+      }
+    }
   }
 }
 

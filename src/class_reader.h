@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
 #include "byte_stream.h"
 #include "class_description.h"
@@ -65,7 +64,7 @@ struct ReadOutcome {
   ClassDescription description;
   // Where each field's name starts in the input, in field order, where the
   // read was asked to keep them.
-  std::vector<uint64_t> namePlaces;
+  PodArray<uint64_t> namePlaces;
 
   bool ok() const { return fault.kind == ReadFault::Kind::kNone; }
 
