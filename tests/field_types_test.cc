@@ -55,7 +55,9 @@ TEST(FieldTypesTest, AcceptsExactlyTheTypeTokens) {
   // Whatever follows the token in memory: the reader's tokens stand in
   // padded buffers, followed by anything.
   for (const TypeCase& c : kTypeCases) {
-    for (const char* after : {"", " ", "x", "Field", "\0\0\0\0\0\0\0\0"}) {
+    for (const std::string& after :
+         {std::string(), std::string(" "), std::string("x"),
+          std::string("Field"), std::string(8, '\0')}) {
       SCOPED_TRACE(c.token + "|" + after);
       std::optional<FieldType> type = check(c.token, after);
       ASSERT_EQ(type.has_value(), c.accepted);
