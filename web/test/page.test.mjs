@@ -389,7 +389,7 @@ test('the panel says what editing an opened file changes, before one edits', asy
                "line 4, column 1: invalid type 'Bool' (types: int, String, TextField, StringItem)");
 });
 
-test('2,000 runs in one page, 20 of them of 100,000 fields, keep its memory flat', async () => {
+test('2,000 runs in one page, 20 of them of 100,000 fields, keep its memory flat', async (t) => {
   const large = fields(100000);
   const memory = await page.evaluate(async (large) => {
     const file = document.getElementById('file');
@@ -419,6 +419,7 @@ test('2,000 runs in one page, 20 of them of 100,000 fields, keep its memory flat
     return { first, last: Number(output.dataset.memory) };
   }, large);
   assert.equal(memory.failed, undefined);
+  t.diagnostic(`memory: ${memory.first} bytes after the first large run, ${memory.last} after 2,000 runs`);
   assert.ok(memory.last <= 1.5 * memory.first,
             `${memory.last} bytes at the end, ${memory.first} after the first large run`);
   await page.click('#close-file');
