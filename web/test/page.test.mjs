@@ -501,8 +501,9 @@ test('the download follows the exit status, its file named by beangen-build\'s r
   await own.goto(pageUrl);
   await own.waitForSelector('body[data-ready=true]');
   await own.fill('#description', 'Point int x');
-  await own.waitForFunction(() => document.getElementById('status').textContent === '0' &&
-                            !document.getElementById('download').disabled);
+  // The run of the first description may still show: its status is 0 too.
+  await own.waitForFunction(() => document.getElementById('class').dataset.complete === 'true');
+  assert.equal(await own.textContent('#status'), '0');
   await own.focus('#download');
   const [download] = await Promise.all([own.waitForEvent('download'), own.keyboard.press('Space')]);
   assert.equal(download.suggestedFilename(), 'Point.java');
@@ -580,6 +581,51 @@ test('screen readers hear each new state once, in words, and the file notice at 
   await quiet.clock.runFor(600);
   assert.deepEqual((await said()).slice(4), [notice, 'Class ready.']);
   await quiet.close();
+});
+
+test('a run that ends while newer input waits for its frame is not the latest', async () => {
+  // The page's frames on the test's clock, and its requests to the engine
+  // held until the test lets them go: the result of one description comes
+  // back after the next is typed and before its frame asks for it.
+  // A context of its own: a clock is its context's, and this one stops.
+  const apart = await browser.newContext();
+  const late = await apart.newPage();
+  await late.addInitScript(() => {
+    const post = Worker.prototype.postMessage;
+    window.held = [];
+    window.holding = false;
+    Worker.prototype.postMessage = function (...message) {
+      if (!window.holding) return post.apply(this, message);
+      window.held.push(() => post.apply(this, message));
+    };
+  });
+  await late.clock.install();
+  await late.goto(pageUrl);
+  await late.waitForSelector('body[data-ready=true]');
+  assert.equal(await late.evaluate(() => document.body.dataset.engine), 'worker');
+  const state = () => late.evaluate(() => {
+    const output = document.getElementById('class');
+    return { run: output.dataset.run, complete: output.dataset.complete,
+             status: document.getElementById('status').textContent };
+  });
+  const shown = (run) => late.waitForFunction((run) =>
+    document.getElementById('class').dataset.run === run, run, { polling: 10 });
+  await late.waitForFunction(() => document.getElementById('class').dataset.complete === 'true',
+                             null, { polling: 10 });
+  await late.clock.pauseAt(Date.now() + 1000);
+  await late.evaluate(() => { window.holding = true; });
+  await late.fill('#description', 'Point int x');
+  await late.clock.runFor(20);
+  await late.waitForFunction(() => window.held.length === 1, null, { polling: 10 });
+  const before = await state();
+  await late.fill('#description', 'Point Bool x');
+  await late.evaluate(() => { window.holding = false; window.held.pop()(); });
+  await shown(String(Number(before.run) + 1));
+  assert.deepEqual(await state(), { run: String(Number(before.run) + 1), complete: 'false', status: '0' });
+  await late.clock.runFor(20);
+  await shown(String(Number(before.run) + 2));
+  assert.deepEqual(await state(), { run: String(Number(before.run) + 2), complete: 'true', status: '1' });
+  await apart.close();
 });
 
 test('Copy copies the class, and its word goes when the class changes', async () => {
