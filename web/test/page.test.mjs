@@ -513,10 +513,13 @@ test('the download follows the exit status, its file named by beangen-build\'s r
 });
 
 test('screen readers hear each new state once, in words, and the file notice at once', async () => {
-  // The page's timers and frames on a clock of the test's, so that what is
-  // said once typing pauses does not hang on how fast the machine types.
-  const quiet = await context.newPage();
+  // The page's timers and frames on a clock of the test's, stopped, so that
+  // what is said once typing pauses does not hang on how fast the machine
+  // types. A clock is its context's: this one has a context of its own.
+  const apart = await browser.newContext();
+  const quiet = await apart.newPage();
   await quiet.clock.install();
+  await quiet.clock.pauseAt(Date.now() + 1000);
   await quiet.goto(pageUrl);
   await quiet.waitForSelector('body[data-ready=true]');
   await quiet.evaluate(() => {
@@ -580,14 +583,14 @@ test('screen readers hear each new state once, in words, and the file notice at 
   assert.deepEqual((await said()).slice(4), [notice]);
   await quiet.clock.runFor(600);
   assert.deepEqual((await said()).slice(4), [notice, 'Class ready.']);
-  await quiet.close();
+  await apart.close();
 });
 
 test('a run that ends while newer input waits for its frame is not the latest', async () => {
   // The page's frames on the test's clock, and its requests to the engine
   // held until the test lets them go: the result of one description comes
-  // back after the next is typed and before its frame asks for it.
-  // A context of its own: a clock is its context's, and this one stops.
+  // back after the next is typed and before its frame asks for it. A clock
+  // is its context's, and this one stops: a context of its own.
   const apart = await browser.newContext();
   const late = await apart.newPage();
   await late.addInitScript(() => {
@@ -600,6 +603,7 @@ test('a run that ends while newer input waits for its frame is not the latest', 
     };
   });
   await late.clock.install();
+  await late.clock.pauseAt(Date.now() + 1000);
   await late.goto(pageUrl);
   await late.waitForSelector('body[data-ready=true]');
   assert.equal(await late.evaluate(() => document.body.dataset.engine), 'worker');
@@ -612,7 +616,6 @@ test('a run that ends while newer input waits for its frame is not the latest', 
     document.getElementById('class').dataset.run === run, run, { polling: 10 });
   await late.waitForFunction(() => document.getElementById('class').dataset.complete === 'true',
                              null, { polling: 10 });
-  await late.clock.pauseAt(Date.now() + 1000);
   await late.evaluate(() => { window.holding = true; });
   await late.fill('#description', 'Point int x');
   await late.clock.runFor(20);
