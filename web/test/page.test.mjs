@@ -90,6 +90,22 @@ async function asked() {
   }
 }
 
+/**
+ * Returns a page loaded in a context of its own, its timers and frames on a
+ * stopped clock that the test moves; `init` runs before the page's script.
+ * A clock is its context's, so the other tests' page keeps real time.
+ */
+async function stoppedPage(init) {
+  const apart = await browser.newContext();
+  const stopped = await apart.newPage();
+  if (init) await stopped.addInitScript(init);
+  await stopped.clock.install();
+  await stopped.clock.pauseAt(Date.now() + 1000);
+  await stopped.goto(pageUrl);
+  await stopped.waitForSelector('body[data-ready=true]');
+  return stopped;
+}
+
 /** Sets the header settings. */
 async function settings(pkg, imports, constructor) {
   await page.fill('#package', pkg);
@@ -513,15 +529,9 @@ test('the download follows the exit status, its file named by beangen-build\'s r
 });
 
 test('screen readers hear each new state once, in words, and the file notice at once', async () => {
-  // The page's timers and frames on a clock of the test's, stopped, so that
-  // what is said once typing pauses does not hang on how fast the machine
-  // types. A clock is its context's: this one has a context of its own.
-  const apart = await browser.newContext();
-  const quiet = await apart.newPage();
-  await quiet.clock.install();
-  await quiet.clock.pauseAt(Date.now() + 1000);
-  await quiet.goto(pageUrl);
-  await quiet.waitForSelector('body[data-ready=true]');
+  // On a stopped clock, so that what is said once typing pauses does not
+  // hang on how fast the machine types.
+  const quiet = await stoppedPage();
   await quiet.evaluate(() => {
     const announcer = document.getElementById('announce');
     window.said = [];
@@ -583,17 +593,14 @@ test('screen readers hear each new state once, in words, and the file notice at 
   assert.deepEqual((await said()).slice(4), [notice]);
   await quiet.clock.runFor(600);
   assert.deepEqual((await said()).slice(4), [notice, 'Class ready.']);
-  await apart.close();
+  await quiet.context().close();
 });
 
 test('a run that ends while newer input waits for its frame is not the latest', async () => {
-  // The page's frames on the test's clock, and its requests to the engine
+  // The page's frames on a stopped clock, and its requests to the engine
   // held until the test lets them go: the result of one description comes
-  // back after the next is typed and before its frame asks for it. A clock
-  // is its context's, and this one stops: a context of its own.
-  const apart = await browser.newContext();
-  const late = await apart.newPage();
-  await late.addInitScript(() => {
+  // back after the next is typed and before its frame asks for it.
+  const late = await stoppedPage(() => {
     const post = Worker.prototype.postMessage;
     window.held = [];
     window.holding = false;
@@ -602,10 +609,6 @@ test('a run that ends while newer input waits for its frame is not the latest', 
       window.held.push(() => post.apply(this, message));
     };
   });
-  await late.clock.install();
-  await late.clock.pauseAt(Date.now() + 1000);
-  await late.goto(pageUrl);
-  await late.waitForSelector('body[data-ready=true]');
   assert.equal(await late.evaluate(() => document.body.dataset.engine), 'worker');
   const state = () => late.evaluate(() => {
     const output = document.getElementById('class');
@@ -620,15 +623,16 @@ test('a run that ends while newer input waits for its frame is not the latest', 
   await late.fill('#description', 'Point int x');
   await late.clock.runFor(20);
   await late.waitForFunction(() => window.held.length === 1, null, { polling: 10 });
-  const before = await state();
+  const held = String(Number((await state()).run) + 1);
+  const next = String(Number(held) + 1);
   await late.fill('#description', 'Point Bool x');
   await late.evaluate(() => { window.holding = false; window.held.pop()(); });
-  await shown(String(Number(before.run) + 1));
-  assert.deepEqual(await state(), { run: String(Number(before.run) + 1), complete: 'false', status: '0' });
+  await shown(held);
+  assert.deepEqual(await state(), { run: held, complete: 'false', status: '0' });
   await late.clock.runFor(20);
-  await shown(String(Number(before.run) + 2));
-  assert.deepEqual(await state(), { run: String(Number(before.run) + 2), complete: 'true', status: '1' });
-  await apart.close();
+  await shown(next);
+  assert.deepEqual(await state(), { run: next, complete: 'true', status: '1' });
+  await late.context().close();
 });
 
 test('Copy copies the class, and its word goes when the class changes', async () => {
