@@ -53,7 +53,9 @@ bool collectDescriptions(const BuildOptions& options, FileSystem& files,
 // Makes the class of each description of `*classes` that was read: in full,
 // or where `name_only`, only its name and path, as --list does. Then
 // refuses every class that shares its file, or its file but for case, with
-// another's: neither is made, and the later one says so.
+// another's: neither is made, and the later one says so; and every class
+// named after a type that another's fields use, which it would hide in
+// their package.
 void makeClasses(const ClassSettings& settings, bool name_only,
                  std::vector<BuildClass>* classes);
 

@@ -101,22 +101,37 @@ std::string classNameFault(std::string_view name) {
   return std::string();
 }
 
-// Returns a type that the fields of `description` name, in their
-// declarations or their accessors, and that the class name would hide; or
-// nothing.
-std::string_view hiddenType(const ClassDescription& description) {
-  std::string_view name = description.text(description.className);
-  bool used[kFieldTypeCount] = {};
-  description.fields.forEach(description.names.locator(),
-                             [&](FieldType type, const char*, uint64_t) {
-                               used[static_cast<size_t>(type)] = true;
-                             });
+// Returns the type names that the fields of `description` use, in their
+// declarations or their accessors, each once, with where the first such
+// field's name stands by `places`.
+std::vector<TypeUse> typeUses(const ClassDescription& description,
+                              const PodArray<uint64_t>& places) {
+  constexpr uint64_t kUnused = UINT64_MAX;
+  uint64_t first[kFieldTypeCount];
+  std::fill(std::begin(first), std::end(first), kUnused);
+  size_t index = 0;
+  description.fields.forEach(
+      description.names.locator(), [&](FieldType type, const char*, uint64_t) {
+        uint64_t& at = first[static_cast<size_t>(type)];
+        if (at == kUnused) at = places[index];
+        ++index;
+      });
+  std::vector<TypeUse> uses;
+  auto use = [&](std::string_view type, uint64_t at) {
+    for (TypeUse& known : uses) {
+      if (known.type != type) continue;
+      known.at = std::min(known.at, at);
+      return;
+    }
+    uses.push_back(TypeUse{type, at});
+  };
   for (const FieldTypeRow& row : kFieldTypes) {
-    if (!used[static_cast<size_t>(row.type)]) continue;
-    if (row.typeToken == name) return row.typeToken;
-    if (row.javaType == name) return row.javaType;
+    uint64_t at = first[static_cast<size_t>(row.type)];
+    if (at == kUnused) continue;
+    use(row.typeToken, at);
+    use(row.javaType, at);
   }
-  return std::string_view();
+  return uses;
 }
 
 // Returns the name a field's accessors take after "set" and "get".
@@ -224,12 +239,12 @@ MadeClass makeClass(std::string_view file, std::string_view bytes,
   const ClassDescription& description = read.description;
   made.name = std::string(description.text(description.className));
   made.nameAt = read.classNameOffset;
+  made.uses = typeUses(description, read.namePlaces);
   std::string fault = classNameFault(made.name);
-  if (fault.empty()) {
-    std::string_view hidden = hiddenType(description);
-    if (!hidden.empty()) {
+  for (const TypeUse& use : made.uses) {
+    if (fault.empty() && use.type == made.name) {
       fault = "class name '" + made.name + "' would hide the type " +
-              std::string(hidden) + " that its fields use";
+              std::string(use.type) + " that its fields use";
     }
   }
   if (!fault.empty()) findings.at(made.nameAt, fault);

@@ -60,8 +60,11 @@ class Entries : public platform::EntryReceiver {
 // each open by its path below it.
 class MachineFolder : public Folder {
  public:
-  explicit MachineFolder(int root) { open_[""] = root; }
+  MachineFolder(int root, std::string path) : path_(std::move(path)) {
+    open_[""] = root;
+  }
   ~MachineFolder() override {
+    for (int lock : locks_) platform::unlock(lock);
     for (const auto& [path, folder] : open_) platform::closeFolder(folder);
   }
 
@@ -77,7 +80,12 @@ class MachineFolder : public Folder {
     int folder;
     std::string file;
     if (int error = reach(name, &folder, &file)) return error;
-    return platform::lockIn(folder, file.c_str());
+    int lock;
+    if (int error = platform::lockIn(folder, file.c_str(), &lock)) {
+      return error;
+    }
+    locks_.push_back(lock);
+    return 0;
   }
 
   int read(const std::string& path, uint64_t most, ByteSink* into) override {
@@ -117,15 +125,23 @@ class MachineFolder : public Folder {
   }
 
   int rename(const std::string& from, const std::string& to,
-             bool replace) override {
+             Move how) override {
     int folder, to_folder;
     std::string from_name, to_name;
     if (int error = reach(from, &folder, &from_name)) return error;
     if (int error = reach(to, &to_folder, &to_name)) return error;
-    // Only ever a temporary file moved onto the file beside it.
+    // Only ever a file and the temporary file beside it.
     if (folder != to_folder) return EXDEV;
-    return platform::renameIn(folder, from_name.c_str(), to_name.c_str(),
-                              replace);
+    return platform::renameIn(folder, from_name.c_str(), to_name.c_str(), how);
+  }
+
+  int link(const std::string& from, const std::string& to) override {
+    int folder, to_folder;
+    std::string from_name, to_name;
+    if (int error = reach(from, &folder, &from_name)) return error;
+    if (int error = reach(to, &to_folder, &to_name)) return error;
+    if (folder != to_folder) return EXDEV;
+    return platform::linkIn(folder, from_name.c_str(), to_name.c_str());
   }
 
   int remove(const std::string& path) override {
@@ -133,6 +149,44 @@ class MachineFolder : public Folder {
     std::string name;
     if (int error = reach(path, &folder, &name)) return error;
     return platform::removeIn(folder, name.c_str());
+  }
+
+  void flush(const std::vector<std::string>& paths,
+             std::vector<int>* errors) override {
+    // Every folder reached first, so that the flushes, many at once, only
+    // read what is here.
+    std::vector<std::string> names(paths.size());
+    std::vector<platform::FlushTarget> targets(paths.size());
+    errors->assign(paths.size(), 0);
+    std::vector<size_t> reached;
+    for (size_t i = 0; i < paths.size(); ++i) {
+      (*errors)[i] = reach(paths[i], &targets[i].folder, &names[i]);
+      if ((*errors)[i] != 0) continue;
+      targets[i].name = names[i].c_str();
+      reached.push_back(i);
+    }
+    std::vector<platform::FlushTarget> flushed;
+    flushed.reserve(reached.size());
+    for (size_t i : reached) flushed.push_back(targets[i]);
+    platform::flushFilesIn(flushed.data(), flushed.size());
+    for (size_t k = 0; k < reached.size(); ++k) {
+      (*errors)[reached[k]] = flushed[k].error;
+    }
+  }
+
+  int flushFolder(const std::string& path) override {
+    int folder;
+    if (int error = reachFolder(path, &folder)) return error;
+    return platform::flushFolderIn(folder);
+  }
+
+  int realPath(std::string* path) override {
+    struct Receiver : platform::NameReceiver {
+      explicit Receiver(std::string* into) : into(into) {}
+      void take(std::string_view name) override { *into = std::string(name); }
+      std::string* into;
+    } receiver(path);
+    return platform::realPathOf(open_[""], path_.c_str(), receiver);
   }
 
  private:
@@ -164,7 +218,9 @@ class MachineFolder : public Folder {
         folder);
   }
 
+  std::string path_;                 // as it was opened
   std::map<std::string, int> open_;  // by path below this folder
+  std::vector<int> locks_;
 };
 
 // The machine's file system, through the platform's calls.
@@ -195,12 +251,17 @@ class MachineFileSystem : public FileSystem {
     if (int error = platform::makeFolders(path.c_str())) return error;
     int root;
     if (int error = platform::openFolder(path.c_str(), &root)) return error;
-    *folder = std::make_unique<MachineFolder>(root);
+    *folder = std::make_unique<MachineFolder>(root, path);
     return 0;
   }
 };
 
 }  // namespace
+
+bool isUnsupported(int error) {
+  return error == EINVAL || error == ENOTSUP || error == EOPNOTSUPP ||
+         error == ENOSYS;
+}
 
 std::string describeFileError(int error) {
   switch (error) {

@@ -43,17 +43,26 @@ std::string lineOf(const std::string& path, const std::string& bytes) {
   return hexOf(digestOf(bytes)) + " " + path + "\n";
 }
 
+// Returns the record in the state folder `folder` of the output folder
+// `output`, by its path from there.
+Record recordIn(const FakeFileSystem& files, const std::string& folder = "gen",
+                const std::string& output = ".") {
+  const FakeFileSystem::Node* node = files.at(folder + "/.beangen-build.list");
+  if (node == nullptr) return Record();
+  RecordReader reader(output);
+  reader.write(node->bytes.data(), node->bytes.size());
+  bool as_written;
+  return reader.finish(&as_written).own;
+}
+
 // Returns the paths the record in `folder` lists, each once, or "none"
 // alone where there is no record.
 std::vector<std::string> recordOf(const FakeFileSystem& files,
-                                  const std::string& folder = "gen") {
-  const FakeFileSystem::Node* node = files.at(folder + "/.beangen-build.list");
-  if (node == nullptr) return {"none"};
-  RecordReader reader;
-  reader.write(node->bytes.data(), node->bytes.size());
-  bool as_written;
+                                  const std::string& folder = "gen",
+                                  const std::string& output = ".") {
+  if (files.at(folder + "/.beangen-build.list") == nullptr) return {"none"};
   std::vector<std::string> paths;
-  Record record = reader.finish(&as_written);
+  Record record = recordIn(files, folder, output);
   for (const RecordEntry& entry : record.entries()) {
     paths.push_back(entry.path);
   }
@@ -91,8 +100,9 @@ TEST_P(BuildRunTest, WritesEachClassAndItsRecord) {
   EXPECT_EQ(bytesAt(files, "org/x/A.java"), kA);
   EXPECT_EQ(bytesAt(files, "org/x/C.java"), kC);
   EXPECT_EQ(bytesAt(files, ".beangen-build.list"),
-            "# beangen-build: the classes it wrote in this folder, each after "
-            "the SHA-256 of the bytes it wrote\n" +
+            "# beangen-build: the classes it wrote, after the line 'folder' "
+            "and the path of the output folder from here, each after the "
+            "SHA-256 of its bytes; 'busy' while a run changes it\nfolder .\n" +
                 lineOf("org/x/A.java", kA) + lineOf("org/x/C.java", kC));
   // A second run changes nothing.
   size_t changes = files.changes();
@@ -100,10 +110,11 @@ TEST_P(BuildRunTest, WritesEachClassAndItsRecord) {
   EXPECT_EQ(report.status, 0);
   EXPECT_EQ(report.out, "");
   EXPECT_EQ(files.changes(), changes);
-  EXPECT_EQ(
-      files.files("gen"),
-      (std::vector<std::string>{".beangen-build.lock", ".beangen-build.list",
-                                "org/x/A.java", "org/x/C.java"}));
+  std::vector<std::string> left = files.files("gen");
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{
+                      ".beangen-build.list", ".beangen-build.lock",
+                      "org/x/A.java", "org/x/C.java"}));
 }
 
 TEST_P(BuildRunTest, NeverReplacesAFileItDidNotWrite) {
@@ -280,20 +291,21 @@ TEST_P(BuildRunTest, ReadsARecordOfManyLinesOnce) {
   files.put("A.txt", "A int a");
   ASSERT_EQ(build(files, {"-d", "gen", "A.txt"}).status, 0);
   // The same stale line many times, lines no run could have written, and
-  // stale classes long gone: a call for the one stale file that is there.
+  // stale classes long gone: calls for the one stale file that is there,
+  // as many as for a record of two lines.
   std::string record = bytesAt(files, ".beangen-build.list");
   files.put("gen/Old.java", "old");
   for (int i = 0; i < 10000; ++i) {
     record += lineOf("Old.java", "old");
     record += "../Evil" + std::to_string(i) + ".java\n";
-    record += "p/Gone" + std::to_string(i) + ".java\n";
+    record += lineOf("p/Gone" + std::to_string(i) + ".java", "gone");
   }
   files.put("gen/.beangen-build.list", record);
   size_t calls = files.calls();
   BuildReport report = build(files, {"-d", "gen", "--verbose", "A.txt"});
   EXPECT_EQ(said(report), "");
   EXPECT_EQ(report.out, "removed Old.java\n");
-  EXPECT_LT(files.calls() - calls, 20u);
+  EXPECT_LT(files.calls() - calls, 25u);
   EXPECT_EQ(recordOf(files), std::vector<std::string>{"A.java"});
 }
 
@@ -323,12 +335,8 @@ void expectOldOrNew(const FakeFileSystem& files) {
       << kA;
   EXPECT_TRUE(kC == javaFile("C String c") || kC == "missing") << kC;
   EXPECT_TRUE(kOld == "old" || kOld == "missing") << kOld;
-  const FakeFileSystem::Node* node = files.at("gen/.beangen-build.list");
-  ASSERT_NE(node, nullptr);
-  RecordReader reader;
-  reader.write(node->bytes.data(), node->bytes.size());
-  bool as_written;
-  Record record = reader.finish(&as_written);
+  ASSERT_NE(files.at("gen/.beangen-build.list"), nullptr);
+  Record record = recordIn(files);
   EXPECT_EQ(record.find("org/x/F.java"), nullptr);
   for (const char* path : {"org/x/A.java", "org/x/C.java", "org/x/Old.java"}) {
     std::string bytes = bytesAt(files, path);
@@ -495,7 +503,8 @@ TEST_P(BuildRunTest, KeepsItsRecordAndLockInAStateFolderOfItsOwn) {
   files.put("A.txt", "A int a");
   // An earlier version's record in the output folder is taken over.
   files.put("gen/Old.java", "old");
-  files.put("gen/.beangen-build.list", "Old.java\n");
+  files.put("gen/.beangen-build.list",
+            "# beangen-build: the classes it wrote in this folder\nOld.java\n");
   files.put("gen/.beangen-build.lock", "");
   BuildReport report =
       build(files, {"-d", "gen", "--state-dir", "state", "--verbose", "A.txt"});
@@ -505,7 +514,8 @@ TEST_P(BuildRunTest, KeepsItsRecordAndLockInAStateFolderOfItsOwn) {
   EXPECT_EQ(
       files.files("state"),
       (std::vector<std::string>{".beangen-build.lock", ".beangen-build.list"}));
-  EXPECT_EQ(recordOf(files, "state"), std::vector<std::string>{"A.java"});
+  EXPECT_EQ(recordOf(files, "state", "../gen"),
+            std::vector<std::string>{"A.java"});
   // A hand-written file that looks like the record is not taken for it.
   files.put("gen/.beangen-build.list", "A.java\n");
   files.put("gen/A.java", "mine");
@@ -530,15 +540,84 @@ TEST_P(BuildRunTest, TemporaryNamesOfAnothersAreLeftAlone) {
   EXPECT_EQ(recordOf(files), std::vector<std::string>{});
 }
 
-TEST_P(BuildRunTest, SweepsATemporaryFileOfItsRecordWhenNothingChanged) {
+// Returns the number of the call of `files`'s next run with `arguments`
+// (counting from 1 at its first) that the log shows as `line`, or 0.
+size_t callOf(const FakeFileSystem& files,
+              const std::vector<std::string>& arguments,
+              const std::string& line) {
+  FakeFileSystem probe = files;
+  size_t before = probe.log().size();
+  build(probe, arguments);
+  for (size_t i = before; i < probe.log().size(); ++i) {
+    if (probe.log()[i] == line) return i - before + 1;
+  }
+  return 0;
+}
+
+TEST_P(BuildRunTest, SweepsOnlyTheTemporaryFilesOfAStoppedRun) {
   files.put("A.txt", "A int a");
-  ASSERT_EQ(build(files, {"-d", "gen", "A.txt"}).status, 0);
-  files.put("gen/..beangen-build.list.beangen-tmp", "part of a record");
-  files.put("gen/.A.java.beangen-tmp", "part of a class");
-  ASSERT_EQ(build(files, {"-d", "gen", "A.txt"}).status, 0);
-  EXPECT_EQ(files.files("gen"),
-            (std::vector<std::string>{".beangen-build.lock",
-                                      ".beangen-build.list", "A.java"}));
+  files.put("B.txt", "B int b");
+  const std::vector<std::string> kRun = {"-d", "gen", "A.txt", "B.txt"};
+  ASSERT_EQ(build(files, kRun).status, 0);
+  // A run that changes A stops once A's temporary file is written; another
+  // stopped as it began the record's next text.
+  files.put("A.txt", "A int a int b");
+  size_t written = callOf(files, kRun, "create .A.java.beangen-tmp");
+  ASSERT_GT(written, 0u);
+  files.stopAfter(files.calls() + written);
+  build(files, kRun);
+  files.stopAfter(SIZE_MAX);
+  ASSERT_NE(files.at("gen/.A.java.beangen-tmp"), nullptr);
+  files.put("gen/..beangen-build.list.beangen-tmp", "# beangen-build: the c");
+  // Beside B, which no run was writing, a file of the user's.
+  files.put("gen/.B.java.beangen-tmp", "mine");
+  files.put("A.txt", "A int a");
+  BuildReport report = build(files, kRun);
+  EXPECT_EQ(said(report), "");
+  std::vector<std::string> left = files.files("gen");
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{
+                      ".B.java.beangen-tmp", ".beangen-build.list",
+                      ".beangen-build.lock", "A.java", "B.java"}));
+  EXPECT_EQ(bytesAt(files, ".B.java.beangen-tmp"), "mine");
+  // Nor is it taken when B changes: B is not written.
+  files.put("B.txt", "B int b int c");
+  report = build(files, kRun);
+  EXPECT_EQ(said(report),
+            "gen/.B.java.beangen-tmp: error: another file has the name of "
+            "beangen-build's temporary file, so the class beside it is not "
+            "written: move it away\n");
+  EXPECT_EQ(bytesAt(files, ".B.java.beangen-tmp"), "mine");
+  EXPECT_EQ(bytesAt(files, "B.java"), runOn("B int b").out);
+}
+
+TEST_P(BuildRunTest, AnotherFileAtTheRecordsTemporaryNameGetsAdvice) {
+  struct Taken {
+    const char* name;
+    std::string bytes;
+    Kind kind;
+  };
+  const Taken kTaken[] = {{"AFolder", "", Kind::kFolder},
+                          {"ALink", "elsewhere", Kind::kLink},
+                          {"AFileOfAnothers", "my notes", Kind::kFile}};
+  for (const Taken& taken : kTaken) {
+    SCOPED_TRACE(taken.name);
+    FakeFileSystem files(GetParam());
+    files.put("A.txt", "A int a");
+    files.put("gen/..beangen-build.list.beangen-tmp", taken.bytes, taken.kind);
+    BuildReport report = build(files, {"-d", "gen", "A.txt"});
+    EXPECT_EQ(report.status, 1);
+    EXPECT_EQ(said(report),
+              "gen/..beangen-build.list.beangen-tmp: error: another file has "
+              "the name of the temporary file of beangen-build's record, so "
+              "the record cannot be written: move it away\n");
+    const FakeFileSystem::Node* node =
+        files.at("gen/..beangen-build.list.beangen-tmp");
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->kind, taken.kind);
+    EXPECT_EQ(node->bytes, taken.bytes);
+    EXPECT_EQ(bytesAt(files, "A.java"), "missing");
+  }
 }
 
 TEST_P(BuildRunTest, RefusesSettingsThatNameNoFolderOrJava) {

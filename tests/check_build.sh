@@ -229,7 +229,9 @@ case $check in
     # An earlier version's record, which lists paths alone, takes any bytes:
     # its older classes, and the damaged one, are written again.
     printf 'public class Bean3 {}' > gen/org/example/app/Bean3.java
-    sed -i 's/^[0-9a-f]* //' gen/.beangen-build.list
+    { echo '# beangen-build: the classes it wrote in this folder'
+      sed -n 's/^[0-9a-f]\{64\} //p' gen/.beangen-build.list; } > record.12
+    cat record.12 > gen/.beangen-build.list
     stamps gen > stamps.3
     run_build -d gen "${settings[@]}" -- d/*.txt || fail "the run after an earlier version"
     matches gen d/*.txt
@@ -435,15 +437,28 @@ case $check in
 
   streams)
     descriptions 2 d
-    run_build -d gen --verbose "${settings[@]}" --source-dir d <&- >&- ||
-      fail "a run with closed streams"
+    # With nothing to print, closed streams are no fault.
+    run_build -d gen "${settings[@]}" --source-dir d <&- >&- 2>&- ||
+      fail "a run with closed streams and nothing to say: exit status $?"
+    matches gen d/*.txt
+    rm -rf gen
+    # What would be printed on a closed standard output is a write error
+    # (exit status 1, as beangen and cat), said on standard error; the
+    # classes are written all the same.
+    for args in "--verbose" "--list" "--version" "--help"; do
+      read -r -a argv <<< "$args"
+      run_build -d gen "${argv[@]}" "${settings[@]}" --source-dir d <&- >&- 2> err; status=$?
+      [ "$status" = 1 ] || fail "$args with standard output closed: exit status $status"
+      [ "$(tr -d '\r' < err)" = "beangen-build: error: cannot write the output: Bad file descriptor" ] ||
+        { cat err; fail "$args with standard output closed: no diagnostic"; }
+    done
     [ ! -s gen/.beangen-build.lock ] || fail "the output went into the lock file"
     matches gen d/*.txt
     printf 'Bad Bool b' > d/Bad.txt
     run_build -d gen --verbose "${settings[@]}" --source-dir d <&- >&- 2>&-; status=$?
     [ "$status" = 1 ] || fail "a failed run with closed streams: exit status $status"
     [ ! -s gen/.beangen-build.lock ] || fail "the diagnostics went into the lock file"
-    echo "closed standard streams: output goes nowhere, the lock file stays empty"
+    echo "closed standard streams: output goes nowhere but is a write error, the lock file stays empty"
     ;;
 
   readonly)

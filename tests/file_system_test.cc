@@ -74,7 +74,7 @@ TEST_F(MachineFileSystemTest, WritesInTheFolderItReachedWhateverIsMovedIn) {
     // write there (Windows' calls take paths), nowhere; never into the
     // folder put in its place.
     if (created == 0) {
-      ASSERT_EQ(out->rename("p/.Foo.java.beangen-tmp", "p/Foo.java", true), 0);
+      ASSERT_EQ(out->rename("p/.Foo.java.beangen-tmp", "p/Foo.java", Move::kReplace), 0);
       EXPECT_EQ(bytesOf("out/p.old/Foo.java"), "new");
     } else {
       EXPECT_EQ(created, kMoved);
@@ -83,7 +83,7 @@ TEST_F(MachineFileSystemTest, WritesInTheFolderItReachedWhateverIsMovedIn) {
     EXPECT_EQ(bytesOf("out/p/Foo.java"), "PRECIOUS");
   } else {
     ASSERT_EQ(created, 0);
-    ASSERT_EQ(out->rename("p/.Foo.java.beangen-tmp", "p/Foo.java", true), 0);
+    ASSERT_EQ(out->rename("p/.Foo.java.beangen-tmp", "p/Foo.java", Move::kReplace), 0);
     EXPECT_EQ(bytesOf("out/p/Foo.java"), "new");
   }
 }
