@@ -357,6 +357,8 @@ Applied OutputFolder::apply(const Plan& plan,
             error == EEXIST ? Action::kForeign : Action::kWrite,
             fullPath(path), error};
         dropTemporary(path);
+        // Maybe an empty file of the run's in the class's place: busy.
+        if (error != EEXIST) left_.emplace(path, EBUSY);
       } else if (both) {
         left_.emplace(path, EBUSY);
       }
@@ -512,14 +514,17 @@ int OutputFolder::moveNoReplace(Folder& folder, const std::string& from,
   // still the empty file made (an empty file there while the class is busy
   // is beangen-build's).
   static const Digest kNothing = digestOf("");
-  if (int error = folder.create(to, std::string_view())) return error;
   Digest held;
-  if (int error = digestAt(folder, to, &held)) return error;
-  if (held != kNothing) return EEXIST;
-  if (int error = folder.rename(from, to, Move::kReplace)) {
+  auto undo = [&](int error) {
     if (digestAt(folder, to, &held) == 0 && held == kNothing) folder.remove(to);
     return error;
+  };
+  if (int error = folder.create(to, std::string_view())) {
+    return error == EEXIST ? error : undo(error);
   }
+  if (int error = digestAt(folder, to, &held)) return undo(error);
+  if (held != kNothing) return EEXIST;
+  if (int error = folder.rename(from, to, Move::kReplace)) return undo(error);
   return 0;
 }
 
@@ -570,6 +575,7 @@ FolderFault OutputFolder::replace(const std::string& path,
       return FolderFault();
     }
     dropTemporary(path);
+    if (error != EEXIST) left_.emplace(path, EBUSY);
     return FolderFault{error == EEXIST ? Action::kForeign : Action::kWrite,
                        fullPath(path), error};
   }
@@ -602,7 +608,12 @@ FolderFault OutputFolder::removeOurs(const std::string& path,
     *gone = true;
     return FolderFault();
   }
-  if (error != 0) return FolderFault{Action::kRemove, fullPath(path), error};
+  if (error != 0) {
+    // Still there, and maybe an empty file of the run's at the temporary
+    // name: busy, for a later run to sweep.
+    listed->busy = !listed->digests.empty();
+    return FolderFault{Action::kRemove, fullPath(path), error};
+  }
   if (both) {
     // Moved by a second link, the class is still at its path too.
     dropTemporary(path);
