@@ -581,6 +581,10 @@ TEST_P(BuildRunTest, AnotherFoldersRecordIsNeverObeyed) {
   // Two output folders share one state folder: each keeps its own classes,
   // and a hand-written file of one that has the bytes of the other's class
   // is never taken for beangen-build's.
+  auto bytes = [&](const std::string& path) {
+    const FakeFileSystem::Node* node = files.at(path);
+    return node == nullptr ? std::string("missing") : node->bytes;
+  };
   files.put("a/Foo.txt", "Foo int f");
   files.put("a/Bar.txt", "Bar int b");
   files.put("b/Foo.txt", "Foo String f");
@@ -600,8 +604,8 @@ TEST_P(BuildRunTest, AnotherFoldersRecordIsNeverObeyed) {
             "b/Foo.txt does not replace it: move the file away, or give "
             "beangen-build an output folder of its own\n");
   EXPECT_EQ(report.out, "");
-  EXPECT_EQ(files.at("oB/Foo.java")->bytes, kFoo);
-  EXPECT_EQ(files.at("oB/Bar.java")->bytes, runOn("Bar int b").out);
+  EXPECT_EQ(bytes("oB/Foo.java"), kFoo);
+  EXPECT_EQ(bytes("oB/Bar.java"), runOn("Bar int b").out);
   // oA's classes are still its own: nothing to do, nothing to say.
   size_t changes = files.changes();
   report = build(files, {"-d", "oA", "--state-dir", "state", "a/Foo.txt",
@@ -621,13 +625,13 @@ TEST_P(BuildRunTest, AnotherFoldersRecordIsNeverObeyed) {
   EXPECT_EQ(said(report), "");
   EXPECT_EQ(report.out, "removed Bar.java\n");
   files.put("copy/.beangen-build.list",
-            files.at("p/state/.beangen-build.list")->bytes);
+            bytes("p/state/.beangen-build.list"));
   files.put("p/oC/Foo.java", kFoo);
   report = build(files, {"-d", "p/oC", "--state-dir", "copy", "--verbose",
                          "p/a/Bar.txt"});
   EXPECT_EQ(said(report), "");
   EXPECT_EQ(report.out, "wrote Bar.java\n");
-  EXPECT_EQ(files.at("p/oC/Foo.java")->bytes, kFoo);
+  EXPECT_EQ(bytes("p/oC/Foo.java"), kFoo);
 }
 
 TEST_P(BuildRunTest, ALineOfAPathAloneCountsOnlyInARecordBefore13) {
