@@ -35,14 +35,14 @@ struct Held {
 
 // What the plan does with a class.
 enum class Step : uint8_t {
-  kNone,           // nothing: the class is not made
-  kCreate,         // write it where nothing of anyone else's is
-  kReplace,        // write it over the older class of the record
-  kKeep,           // the record's class has its bytes already
-  kAdopt,          // a file has its bytes already: take it into the record
-  kRefuseOther,    // another's file is there
-  kRefuseChanged,  // beangen-build's file is there, changed since
-  kRefuseBlocked,  // something not to be touched is there
+  kNone,             // nothing: the class is not made
+  kCreate,           // write it where nothing of anyone else's is
+  kReplace,          // write it over the older class of the record
+  kKeep,             // the record's class has its bytes already
+  kAdopt,            // a file has its bytes already: take it into the record
+  kRefuseOther,      // another's file is there
+  kRefuseChanged,    // beangen-build's file is there, changed since
+  kRefuseBlocked,    // something not to be touched is there
   kRefuseTemporary,  // another's file has the name of its temporary file
 };
 
@@ -62,10 +62,10 @@ struct BuildClass {
 // A class of the record that no description makes any more.
 struct StaleClass {
   enum class Step : uint8_t {
-    kRemove,         // beangen-build's, as it wrote it: removed
-    kGone,           // not there any more: dropped from the record
-    kKeep,           // kept, listed: the run may not remove it
-    kRefuseChanged,  // changed since beangen-build wrote it: kept, listed
+    kRemove,           // beangen-build's, as it wrote it: removed
+    kGone,             // not there any more: dropped from the record
+    kKeep,             // kept, listed: the run may not remove it
+    kRefuseChanged,    // changed since beangen-build wrote it: kept, listed
     kRefuseTemporary,  // another's file has its temporary file's name: kept
   };
 

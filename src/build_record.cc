@@ -37,8 +37,7 @@ void sortDigests(std::vector<Digest>* digests) {
     return;
   }
   std::sort(digests->begin(), digests->end());
-  digests->erase(std::unique(digests->begin(), digests->end()),
-                 digests->end());
+  digests->erase(std::unique(digests->begin(), digests->end()), digests->end());
 }
 
 // Adds `from`'s digests and state to `into`, of the same path; the digests

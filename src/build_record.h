@@ -7,8 +7,8 @@
 //
 //   # beangen-build: the classes it wrote in each output folder ...
 //   folder .
-//   9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08 org/x/A.java
-//   busy org/x/A.java
+//   9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08
+//   org/x/A.java busy org/x/A.java
 //
 // A class is busy while a run changes its file: the file holds the bytes of
 // any of its digests, or is missing or empty, and the temporary file beside
@@ -144,8 +144,8 @@ class RecordReader : public ByteSink {
   RecordFile file_;
   std::string partial_;  // a line cut by a piece's end
   uint64_t lines_ = 0;
-  bool earliest_ = false;   // under the heading of a version before 1.3
-  bool in_own_ = true;      // lines go to the run's folder
+  bool earliest_ = false;         // under the heading of a version before 1.3
+  bool in_own_ = true;            // lines go to the run's folder
   std::string* other_ = nullptr;  // else to this folder's lines
   std::string last_folder_;       // the last folder's name, for order
   bool as_written_ = true;        // every line so far as text() writes it

@@ -109,11 +109,11 @@ void refuseHiddenTypes(std::vector<BuildClass>* classes) {
     auto found = users.find(one.made.name);
     if (found == users.end() || found->second.first == &one) continue;
     const BuildClass& user = *found->second.first;
-    one.made.diagnostics.push_back(atClassName(
-        one, "class '" + one.made.name + "' would hide the type " +
-                 one.made.name + " that the fields of class '" +
-                 user.made.name + "' in " + user.file +
-                 " use, in the same package"));
+    one.made.diagnostics.push_back(
+        atClassName(one, "class '" + one.made.name + "' would hide the type " +
+                             one.made.name + " that the fields of class '" +
+                             user.made.name + "' in " + user.file +
+                             " use, in the same package"));
     one.made.diagnostics.push_back(
         Diagnostic{user.file, locationOf(user.source, found->second.second),
                    Severity::kNote,

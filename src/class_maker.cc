@@ -110,12 +110,12 @@ std::vector<TypeUse> typeUses(const ClassDescription& description,
   uint64_t first[kFieldTypeCount];
   std::fill(std::begin(first), std::end(first), kUnused);
   size_t index = 0;
-  description.fields.forEach(
-      description.names.locator(), [&](FieldType type, const char*, uint64_t) {
-        uint64_t& at = first[static_cast<size_t>(type)];
-        if (at == kUnused) at = places[index];
-        ++index;
-      });
+  description.fields.forEach(description.names.locator(),
+                             [&](FieldType type, const char*, uint64_t) {
+                               uint64_t& at = first[static_cast<size_t>(type)];
+                               if (at == kUnused) at = places[index];
+                               ++index;
+                             });
   std::vector<TypeUse> uses;
   auto use = [&](std::string_view type, uint64_t at) {
     for (TypeUse& known : uses) {

@@ -105,8 +105,8 @@ std::string relativePath(std::string_view from, std::string_view to) {
   std::vector<std::string_view> end = partsOf(to);
   // A drive of Windows' ("C:") or a server's share ("//host") is a root of
   // its own: nothing leads from one to another.
-  auto root = [](std::string_view path, const std::vector<std::string_view>&
-                                            parts) -> std::string {
+  auto root = [](std::string_view path,
+                 const std::vector<std::string_view>& parts) -> std::string {
     if (path.substr(0, 2) == "//") return "//";
     if (!parts.empty() && parts[0].size() == 2 && parts[0][1] == ':') {
       return std::string(parts[0]);
@@ -352,10 +352,11 @@ Applied OutputFolder::apply(const Plan& plan,
       failed = replace(path, during(path));
     } else {
       bool both = false;
-      if (int error = moveNoReplace(*classes_, temporaryOf(path), path, &both)) {
-        failed = FolderFault{
-            error == EEXIST ? Action::kForeign : Action::kWrite,
-            fullPath(path), error};
+      if (int error =
+              moveNoReplace(*classes_, temporaryOf(path), path, &both)) {
+        failed =
+            FolderFault{error == EEXIST ? Action::kForeign : Action::kWrite,
+                        fullPath(path), error};
         dropTemporary(path);
         // Maybe an empty file of the run's in the class's place: busy.
         if (error != EEXIST) left_.emplace(path, EBUSY);

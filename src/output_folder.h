@@ -24,22 +24,22 @@ namespace beangen {
 struct FolderFault {
   enum class Action : uint8_t {
     kNone,
-    kOpen,       // making or opening the output folder
-    kOpenState,  // making or opening the state folder
-    kLock,       // taking the lock
-    kRecord,     // writing the record
+    kOpen,             // making or opening the output folder
+    kOpenState,        // making or opening the state folder
+    kLock,             // taking the lock
+    kRecord,           // writing the record
     kRecordTemporary,  // writing the record where another file has the
                        // name of its temporary file
-    kRemove,     // removing a class
-    kWrite,      // writing a class
-    kForeign,    // writing a class where another's file appeared
-    kTemporary,  // writing through a temporary file where another file is
-    kChanged,    // replacing a class that was changed during the run
-    kChangedStale,  // removing a class that was changed during the run
-    kSetAside,   // a file changed twice during the run: the older change
-                 // is kept at the temporary file's name
-    kLast,       // making the changes of a folder last
-    kTemporaryLeft,  // removing a temporary file of beangen-build's
+    kRemove,           // removing a class
+    kWrite,            // writing a class
+    kForeign,          // writing a class where another's file appeared
+    kTemporary,        // writing through a temporary file where another file is
+    kChanged,          // replacing a class that was changed during the run
+    kChangedStale,     // removing a class that was changed during the run
+    kSetAside,         // a file changed twice during the run: the older change
+                       // is kept at the temporary file's name
+    kLast,             // making the changes of a folder last
+    kTemporaryLeft,    // removing a temporary file of beangen-build's
   };
 
   Action action = Action::kNone;

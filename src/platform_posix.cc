@@ -377,14 +377,14 @@ int renameIn(int folder, const char* from, const char* to, Move how) {
     case Move::kNoReplace:
 #if BEANGEN_LINUX_CALLS
       return renameat2(folder, from, folder, to, RENAME_NOREPLACE) != 0 ? errno
-                                                                         : 0;
+                                                                        : 0;
 #else
       return ENOTSUP;
 #endif
     case Move::kExchange:
 #if BEANGEN_LINUX_CALLS
       return renameat2(folder, from, folder, to, RENAME_EXCHANGE) != 0 ? errno
-                                                                        : 0;
+                                                                       : 0;
 #else
       return ENOTSUP;
 #endif
@@ -475,9 +475,8 @@ void flushFilesIn(FlushTarget* targets, size_t count) {
   size_t started = 0;
   size_t wanted = count / kPerThread;
   if (wanted > kMostThreads) wanted = kMostThreads;
-  while (started < wanted &&
-         pthread_create(&threads[started], nullptr, runFlusher, &flusher) ==
-             0) {
+  while (started < wanted && pthread_create(&threads[started], nullptr,
+                                            runFlusher, &flusher) == 0) {
     ++started;
   }
   flusher.run();

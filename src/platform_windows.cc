@@ -360,7 +360,7 @@ int linkIn(int folder, const char* from, const char* to) {
   std::wstring target = pathIn(folder, to);
   if (target.empty()) return ENOENT;
   return CreateHardLinkW(target.c_str(), source.c_str(), nullptr) ? 0
-                                                                   : lastError();
+                                                                  : lastError();
 }
 
 int removeIn(int folder, const char* name) {

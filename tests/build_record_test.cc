@@ -159,8 +159,8 @@ TEST(RecordTest, KeepsTheClassesOfEachOutputFolderApart) {
   // ends no line.
   RecordFile odd;
   odd.folder = escaped("../x\ny");
-  EXPECT_EQ(odd.text(c), kHeading + "folder ../x\\x0ay\n" +
-                             lineOf("c", "C.java"));
+  EXPECT_EQ(odd.text(c),
+            kHeading + "folder ../x\\x0ay\n" + lineOf("c", "C.java"));
   EXPECT_EQ(read(odd.text(c), 4, "../x\ny").own, c);
   EXPECT_TRUE(read(odd.text(c), 4, "../x").own.entries().empty());
 }
@@ -180,9 +180,8 @@ TEST(RecordTest, ReadsTheRecordsOfEarlierVersions) {
   RecordFile of12 = read(kHeading12 + kHand + a);
   ASSERT_NE(of12.own.find("Hand.java"), nullptr);
   EXPECT_TRUE(of12.own.find("Hand.java")->wrote(digestOf("anything")));
-  for (const std::string& heading :
-       {kHeading13, kHeading + "folder .\n", std::string("# other\n"),
-        std::string()}) {
+  for (const std::string& heading : {kHeading13, kHeading + "folder .\n",
+                                     std::string("# other\n"), std::string()}) {
     SCOPED_TRACE(heading);
     RecordFile record = read(heading + kHand + a);
     EXPECT_EQ(record.own.find("Hand.java"), nullptr);
@@ -197,8 +196,8 @@ TEST(RecordTest, LeavesOutImpossibleLinesAndMergesRepeatedOnes) {
   const std::string text = kHeading12 + a + " A.java\n" + a + " A.java\r\n" +
                            "A.java\n" + "B.java\n" + "B.java\n" + a +
                            " ../Evil.java\n" + a.substr(2) + " C.java\n" +
-                           std::string(100000, 'x') + "\n" + a +
-                           "  D.java\n" + "busy E.java\nF.java";
+                           std::string(100000, 'x') + "\n" + a + "  D.java\n" +
+                           "busy E.java\nF.java";
   RecordFile record = read(text);
   const std::vector<RecordEntry>& entries = record.own.entries();
   ASSERT_EQ(entries.size(), 4u);
@@ -228,7 +227,8 @@ TEST(RecordTest, ManyDigestsOfOnePathInAnyOrderAreEachHeldOnce) {
   // In rising order, as beangen-build writes them, and shuffled, each
   // many times: every digest once, in order, whatever the order read.
   std::vector<Digest> digests;
-  for (int i = 0; i < 70000; ++i) digests.push_back(digestOf(std::to_string(i)));
+  for (int i = 0; i < 70000; ++i)
+    digests.push_back(digestOf(std::to_string(i)));
   std::vector<Digest> sorted = digests;
   std::sort(sorted.begin(), sorted.end());
   std::string rising = kHeading + "folder .\n";

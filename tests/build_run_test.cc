@@ -112,9 +112,9 @@ TEST_P(BuildRunTest, WritesEachClassAndItsRecord) {
   EXPECT_EQ(files.changes(), changes);
   std::vector<std::string> left = files.files("gen");
   std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{
-                      ".beangen-build.list", ".beangen-build.lock",
-                      "org/x/A.java", "org/x/C.java"}));
+  EXPECT_EQ(left, (std::vector<std::string>{".beangen-build.list",
+                                            ".beangen-build.lock",
+                                            "org/x/A.java", "org/x/C.java"}));
 }
 
 TEST_P(BuildRunTest, NeverReplacesAFileItDidNotWrite) {
@@ -488,10 +488,10 @@ TEST_P(BuildRunTest, EditsSavedDuringARunAreNeverLost) {
     FakeFileSystem before(GetParam());
     before.put("A.txt", "A int a");
     before.put("Old.txt", "Old int o");
-    ASSERT_EQ(build(before, {"-d", "gen", "--package", "org.x", "A.txt",
-                             "Old.txt"})
-                  .status,
-              0);
+    ASSERT_EQ(
+        build(before, {"-d", "gen", "--package", "org.x", "A.txt", "Old.txt"})
+            .status,
+        0);
     before.put("A.txt", "A int a int b");
     if (!exchanges) before.lack(Move::kExchange, EINVAL);
     FakeFileSystem probe = before;
@@ -510,8 +510,8 @@ TEST_P(BuildRunTest, EditsSavedDuringARunAreNeverLost) {
         });
         BuildReport report = build(files, kRun);
         if (bytesAt(files, edited) == "EDIT") {
-          EXPECT_TRUE(report.status == 0 || said(report).find(edited) !=
-                                                 std::string::npos)
+          EXPECT_TRUE(report.status == 0 ||
+                      said(report).find(edited) != std::string::npos)
               << said(report);
           continue;
         }
@@ -573,8 +573,8 @@ TEST_P(BuildRunTest, RunsStoppedBeforeTheClassIsWrittenPileUpNoDigests) {
   const RecordEntry* entry = recordIn(files).find("A.java");
   ASSERT_NE(entry, nullptr);
   EXPECT_FALSE(entry->busy);
-  EXPECT_EQ(entry->digests, std::vector<Digest>{digestOf(runOn(
-                                "A int a int b29").out)});
+  EXPECT_EQ(entry->digests,
+            std::vector<Digest>{digestOf(runOn("A int a int b29").out)});
 }
 
 TEST_P(BuildRunTest, AnotherFoldersRecordIsNeverObeyed) {
@@ -595,9 +595,8 @@ TEST_P(BuildRunTest, AnotherFoldersRecordIsNeverObeyed) {
   const std::string kFoo = runOn("Foo int f").out;
   files.put("oB/Foo.java", kFoo);  // copied by hand from oA
   files.put("oB/Bar.java", runOn("Bar int b").out);
-  BuildReport report =
-      build(files, {"-d", "oB", "--state-dir", "state", "--verbose",
-                    "b/Foo.txt"});
+  BuildReport report = build(
+      files, {"-d", "oB", "--state-dir", "state", "--verbose", "b/Foo.txt"});
   EXPECT_EQ(report.status, 1);
   EXPECT_EQ(said(report),
             "oB/Foo.java: error: not written by beangen-build, so the class of "
@@ -608,8 +607,8 @@ TEST_P(BuildRunTest, AnotherFoldersRecordIsNeverObeyed) {
   EXPECT_EQ(bytes("oB/Bar.java"), runOn("Bar int b").out);
   // oA's classes are still its own: nothing to do, nothing to say.
   size_t changes = files.changes();
-  report = build(files, {"-d", "oA", "--state-dir", "state", "a/Foo.txt",
-                         "a/Bar.txt"});
+  report = build(
+      files, {"-d", "oA", "--state-dir", "state", "a/Foo.txt", "a/Bar.txt"});
   EXPECT_EQ(said(report), "");
   EXPECT_EQ(files.changes(), changes);
   EXPECT_EQ(recordOf(files, "state", "../oA"),
@@ -624,11 +623,10 @@ TEST_P(BuildRunTest, AnotherFoldersRecordIsNeverObeyed) {
                          "p/a/Foo.txt"});
   EXPECT_EQ(said(report), "");
   EXPECT_EQ(report.out, "removed Bar.java\n");
-  files.put("copy/.beangen-build.list",
-            bytes("p/state/.beangen-build.list"));
+  files.put("copy/.beangen-build.list", bytes("p/state/.beangen-build.list"));
   files.put("p/oC/Foo.java", kFoo);
-  report = build(files, {"-d", "p/oC", "--state-dir", "copy", "--verbose",
-                         "p/a/Bar.txt"});
+  report = build(
+      files, {"-d", "p/oC", "--state-dir", "copy", "--verbose", "p/a/Bar.txt"});
   EXPECT_EQ(said(report), "");
   EXPECT_EQ(report.out, "wrote Bar.java\n");
   EXPECT_EQ(bytes("p/oC/Foo.java"), kFoo);

@@ -129,7 +129,10 @@ class FakeFileSystem::FakeFolder : public Folder {
     files_.nodes_[name] = Node{
         Kind::kFile,
         std::string(injected == 0 ? bytes : bytes.substr(0, bytes.size() / 2)),
-        full, false, 0, files_.next_id_++};
+        full,
+        false,
+        0,
+        files_.next_id_++};
     return injected;
   }
 
@@ -319,8 +322,8 @@ void FakeFileSystem::crash(bool keep_names) {
     nodes_.clear();
     for (const auto& [name, node] : lasting_) {
       std::string parent = parentOf(name);
-      if (parent.empty() || (nodes_.count(parent) != 0 &&
-                             nodes_[parent].kind == Kind::kFolder)) {
+      if (parent.empty() ||
+          (nodes_.count(parent) != 0 && nodes_[parent].kind == Kind::kFolder)) {
         nodes_[name] = node;
       }
     }

@@ -113,7 +113,7 @@ class FakeFileSystem : public FileSystem {
 
   bool ignores_case_;
   std::map<std::string, Node> nodes_;
-  std::vector<std::string> order_;  // keys of files as created
+  std::vector<std::string> order_;          // keys of files as created
   std::map<std::string, Node> lasting_;     // the entries that last
   std::map<uint64_t, std::string> synced_;  // the bytes that last, by file
   uint64_t next_id_ = 1;

@@ -75,7 +75,9 @@ TEST_F(MachineFileSystemTest, WritesInTheFolderItReachedWhateverIsMovedIn) {
     // write there (Windows' calls take paths), nowhere; never into the
     // folder put in its place.
     if (created == 0) {
-      ASSERT_EQ(out->rename("p/.Foo.java.beangen-tmp", "p/Foo.java", Move::kReplace), 0);
+      ASSERT_EQ(
+          out->rename("p/.Foo.java.beangen-tmp", "p/Foo.java", Move::kReplace),
+          0);
       EXPECT_EQ(bytesOf("out/p.old/Foo.java"), "new");
     } else {
       EXPECT_EQ(created, kMoved);
@@ -84,7 +86,9 @@ TEST_F(MachineFileSystemTest, WritesInTheFolderItReachedWhateverIsMovedIn) {
     EXPECT_EQ(bytesOf("out/p/Foo.java"), "PRECIOUS");
   } else {
     ASSERT_EQ(created, 0);
-    ASSERT_EQ(out->rename("p/.Foo.java.beangen-tmp", "p/Foo.java", Move::kReplace), 0);
+    ASSERT_EQ(
+        out->rename("p/.Foo.java.beangen-tmp", "p/Foo.java", Move::kReplace),
+        0);
     EXPECT_EQ(bytesOf("out/p/Foo.java"), "new");
   }
 }
