@@ -228,6 +228,49 @@ TEST(ClassMakerTest, ALoneCarriageReturnEndsALine) {
   EXPECT_EQ(said("A\n\rint x\r\rBool y"), "d.txt:5:1: " + kBool);
 }
 
+// The messages of the faults that beangen's reader finds, which a
+// description that beangen takes must not get.
+bool saysAReadFault(const std::string& said) {
+  for (std::string_view fault :
+       {"invalid type '", "' has no fields", "' has no field name after it",
+        "empty description"}) {
+    if (said.find(fault) != std::string::npos) return true;
+  }
+  return false;
+}
+
+TEST(ClassMakerTest, TakesTheTokensAsBeangensReaderDoes) {
+  const std::string kCases[] = {
+      "A\tint\va\fString\rb\n",
+      "A int a StringItemX b",
+      "A int a StringItemStringItem b",
+      "A Strin b",
+      "A int",
+      "A",
+      "",
+      " \x0b\x0c",
+      std::string("A int a\0 int b", 15),
+      "A\x1c int a",
+      "A int a\xc2\xa0String b",
+      "A " + std::string(100, 'x') + " b",
+      "A TextField t int " + std::string(70000, 'n'),
+  };
+  for (const std::string& description : kCases) {
+    SCOPED_TRACE(escaped(description.substr(0, 40)));
+    RunResult beangen = runOn(description);
+    MadeClass made = makeClass("d.txt", description, ClassSettings());
+    std::string text = said(description);
+    if (made.made) {
+      EXPECT_EQ(beangen.status, 0);
+      EXPECT_EQ(made.text, beangen.out);
+    } else if (beangen.status == 0) {
+      EXPECT_FALSE(saysAReadFault(text)) << text;
+    } else {
+      EXPECT_TRUE(saysAReadFault(text)) << text;
+    }
+  }
+}
+
 TEST(ClassMakerTest, RefusesAClassNameThatHidesATypeItsFieldsUse) {
   EXPECT_EQ(said("String String s"),
             "d.txt:1:1: error: class name 'String' would hide the type String "
