@@ -6,6 +6,7 @@ import static org.junit.Assert.assertTrue;
 import static org.junit.Assert.fail;
 
 import java.io.File;
+import java.lang.reflect.Proxy;
 import java.io.IOException;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
@@ -24,6 +25,8 @@ import org.junit.Before;
 import org.junit.Rule;
 import org.junit.Test;
 import org.junit.rules.TemporaryFolder;
+import org.sonatype.plexus.build.incremental.BuildContext;
+import org.sonatype.plexus.build.incremental.DefaultBuildContext;
 
 /**
  * The goal run on descriptions in a scratch folder with the real beangen-build: the one the
@@ -221,6 +224,44 @@ public class GenerateMojoTest {
         // The class of the earlier, good description stays: while a description fails,
         // beangen-build cannot tell its class from a stale one, and removes none.
         assertEquals(Arrays.asList("Address.java", "Bad.java"), outputFiles());
+    }
+
+    @Test
+    public void anIdeMarksEachFaultOnItsFileWhateverTheFileIsNamed() throws Exception {
+        // A name that a line of the human form would read as the file 'x' and a note.
+        org.junit.Assume.assumeFalse("no ':' in a Windows file name", File.separatorChar == '\\');
+        File odd = describe("x:1:1: note: y.txt", "X int class String 9x\nBool b");
+        List<String> marked = new ArrayList<>();
+        DefaultBuildContext plain = new DefaultBuildContext();
+        // An IDE's context, such as m2e's: it marks files, and is no DefaultBuildContext.
+        BuildContext ide = (BuildContext) Proxy.newProxyInstance(
+                BuildContext.class.getClassLoader(), new Class<?>[] {BuildContext.class},
+                (proxy, method, arguments) -> {
+                    if (method.getName().equals("addMessage")) {
+                        marked.add(arguments[0] + "|" + arguments[1] + "|" + arguments[2] + "|"
+                                + arguments[3] + "|" + arguments[4]);
+                        return null;
+                    }
+                    return method.invoke(plain, arguments);
+                });
+        rule.getContainer().addComponent(ide, BuildContext.class, "default");
+        try {
+            mojo("").execute();
+            fail("a wrong description built");
+        } catch (MojoFailureException e) {
+            assertEquals("beangen-build failed (exit status 1):\n"
+                    + odd + ":1:7: error: field name 'class' is a Java keyword\n"
+                    + odd + ":1:20: error: field name '9x' is not a Java name\n"
+                    + odd + ":2:1: error: invalid type 'Bool' (types: int, String, TextField,"
+                    + " StringItem)", e.getMessage());
+        }
+        int error = BuildContext.SEVERITY_ERROR;
+        assertEquals(Arrays.asList(
+                odd + "|1|7|field name 'class' is a Java keyword|" + error,
+                odd + "|1|20|field name '9x' is not a Java name|" + error,
+                odd + "|2|1|invalid type 'Bool' (types: int, String, TextField, StringItem)|"
+                        + error),
+                marked);
     }
 
     @Test
