@@ -205,7 +205,8 @@ if(beangen_repository_state STREQUAL "built")
       "set(GRADLE_ARGS [==[${gradle_args}]==])\n"
       "set(PROGRAMS [==[${BEANGEN_PLUGIN_PROGRAMS}]==])\n"
       "set(KOTLINC [==[${BEANGEN_KOTLINC}]==])\n"
-      "set(GRADLE_LIB [==[${gradle_lib}]==])\n")
+      "set(GRADLE_LIB [==[${gradle_lib}]==])\n"
+      "set(FIELD_TYPES [==[${PROJECT_BINARY_DIR}/field_types.txt]==])\n")
   # Written only where they change, so that a new configure does not build
   # the repository again.
   set(settings "${PROJECT_BINARY_DIR}/maven_repository_settings.cmake")
@@ -236,6 +237,7 @@ if(beangen_repository_state STREQUAL "built")
             ${PROJECT_SOURCE_DIR}/cmake/build_maven_repository.cmake
             ${PROJECT_SOURCE_DIR}/tests/protocol/golden.txt
             ${PROJECT_SOURCE_DIR}/tests/protocol/descriptions.txt
+            ${PROJECT_BINARY_DIR}/field_types.txt
     COMMENT "Building beangen's runner and plugins into ${beangen_repository}"
     VERBATIM)
   add_custom_target(maven_repository DEPENDS ${PROJECT_BINARY_DIR}/maven-repo.stamp)
@@ -262,12 +264,14 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
 set(CPACK_PACKAGE_DESCRIPTION
     "beangen reads a class description on standard input, a class name and
 then pairs of a field type and a field name, and prints a Java class with a
-private field, a setter and a getter for each pair. The field types are int,
-String, and the MIDP user-interface items TextField and StringItem, whose
-accessors take and return a String. It is meant for consoles, pipelines and
-build scripts, and for Java ME projects in particular. beangen-build writes
-the classes of a project's descriptions into a build's output folder, with
-a package and imports, and keeps them up to date.")
+private field, a setter and a getter for each pair. The field types, Java's
+own and the MIDP user-interface items (whose accessors take and return a
+String), are:
+${BEANGEN_TYPE_LIST}.
+It is meant for consoles, pipelines and build scripts, and for Java ME
+projects in particular. beangen-build writes the classes of a project's
+descriptions into a build's output folder, with a package and imports, and
+keeps them up to date.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_STRIP_FILES ON)

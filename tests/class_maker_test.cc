@@ -91,8 +91,7 @@ TEST(ClassMakerTest, ChecksEveryNameItWritesIntoJava) {
        "d.txt:1:1: error: class name 'record' is a Java keyword\n"},
       // Columns count characters.
       {"Caf\xc3\xa9 Bool x",
-       "d.txt:1:6: error: invalid type 'Bool' (types: int, String, "
-       "TextField, StringItem)\n"},
+       "d.txt:1:6: error: invalid type 'Bool' (types: " + typeList() + ")\n"},
   };
   for (const NameCase& c : kCases) {
     SCOPED_TRACE(c.description);

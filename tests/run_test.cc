@@ -201,5 +201,20 @@ TEST(RunTest, HelpAndVersionAloneChangeWhatItDoes) {
   EXPECT_EQ(errors.bytes, "beangen: write error: No space left on device\n");
 }
 
+TEST(RunTest, TheUsageListsTheTypesOfTheTable) {
+  const char* help[] = {"beangen", "--help"};
+  StringSink out;
+  StringSink errors;
+  ASSERT_EQ(printInformation(2, help, "9.9.9", false, out, errors), 0);
+  // The line after "The field types:" holds the type tokens, in the
+  // table's order, and nothing else.
+  constexpr std::string_view kLead = "The field types:\n  ";
+  size_t at = out.bytes.find(kLead);
+  ASSERT_NE(at, std::string::npos) << out.bytes;
+  at += kLead.size();
+  std::string listed = out.bytes.substr(at, out.bytes.find('\n', at) - at);
+  EXPECT_EQ(listed, typeList());
+}
+
 }  // namespace
 }  // namespace beangen

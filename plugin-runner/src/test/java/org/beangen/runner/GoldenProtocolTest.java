@@ -18,8 +18,6 @@ import org.junit.Test;
  * own tests reproduce byte for byte), read as the plugins read them.
  */
 public class GoldenProtocolTest {
-    private static final String TYPES = " (types: int, String, TextField, StringItem)";
-
     /** A run: its exit status and the lines it printed on each stream. */
     private static final class Run {
         int status;
@@ -84,6 +82,7 @@ public class GoldenProtocolTest {
     public void readsEveryGoldenRun() throws IOException {
         List<Run> runs = runs();
         assertEquals(4, runs.size());
+        String types = " (types: " + FieldTypes.list() + ")";
 
         BeangenBuild.Result first = read(runs.get(0));
         assertEquals(0, first.status);
@@ -95,12 +94,12 @@ public class GoldenProtocolTest {
         assertEquals(1, second.status);
         assertEquals(Collections.emptyList(), second.written);
         assertEquals(Arrays.asList(
-                "src/Bad.txt|3|1|error|invalid type 'Bool'" + TYPES,
+                "src/Bad.txt|3|1|error|invalid type 'Bool'" + types,
                 "src/Clash.txt|1|17|error|fields 'x' and 'X' would both have the accessors"
                         + " setX and getX",
                 "src/Clash.txt|1|11|note|the first field 'x'",
                 "src/odd\u0001name.txt|1|9|error|field name 'a\u200bb' is not a Java name",
-                "src/C:\\dir\\x41.txt|1|5|error|invalid type 'Bool'" + TYPES),
+                "src/C:\\dir\\x41.txt|1|5|error|invalid type 'Bool'" + types),
                 fields(second.diagnostics));
 
         BeangenBuild.Result listed = read(runs.get(2));
