@@ -199,6 +199,7 @@ if(beangen_repository_state STREQUAL "built")
       "set(WORK_DIR [==[${PROJECT_BINARY_DIR}/plugins]==])\n"
       "set(OUTPUT [==[${beangen_repository}]==])\n"
       "set(VERSION ${PROJECT_VERSION})\n"
+      "set(RELEASE_DATE ${BEANGEN_RELEASE_DATE})\n"
       "set(MVN [==[${BEANGEN_MVN}]==])\n"
       "set(GRADLE [==[${BEANGEN_GRADLE}]==])\n"
       "set(MAVEN_ARGS [==[${maven_args}]==])\n"
