@@ -87,12 +87,18 @@ int printInformation(int argc, const char* const* argv,
       if (error == 0) error = writeAll(out, part.data(), part.size());
     }
   } else {
-    // `beangen Contact.txt` at a terminal would wait, silent, for typing.
-    static constexpr std::string_view kHint =
+    // `beangen Contact.txt` would wait, silent, for typing at a terminal,
+    // and elsewhere read what standard input holds, maybe nothing, and
+    // print "Error. Usage: " where the class was to go.
+    static constexpr std::string_view kAtTerminal =
         "beangen: the description is read on standard input, not from "
         "arguments: type it and end with Ctrl-D (on Windows Ctrl-Z, "
         "Enter), or run beangen < FILE\n";
-    if (input_is_terminal) writeAll(errors, kHint.data(), kHint.size());
+    static constexpr std::string_view kElsewhere =
+        "beangen: the description is read on standard input, not from "
+        "arguments, which are ignored: run beangen < FILE\n";
+    std::string_view note = input_is_terminal ? kAtTerminal : kElsewhere;
+    writeAll(errors, note.data(), note.size());
     return -1;
   }
   return error == 0 ? 0 : report(errors, "write error", error);
