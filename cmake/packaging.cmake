@@ -295,6 +295,8 @@ else()
   set(beangen_deb_arch ${beangen_processor})
 endif()
 
+# BEANGEN_RPM adds an RPM to a Linux build's packages.
+option(BEANGEN_RPM "Make an RPM too, beside the .deb and the tarball" OFF)
 if(WIN32)
   set(beangen_default_generators ZIP)
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
@@ -306,10 +308,22 @@ else()
   # beangen-1.0.0-linux-x86_64.tar.gz: the builds for each processor side by
   # side.
   set(beangen_default_generators DEB TGZ)
+  if(BEANGEN_RPM)
+    list(APPEND beangen_default_generators RPM)
+  endif()
   set(CPACK_SYSTEM_NAME linux-${beangen_archive_arch})
 endif()
-# -DCPACK_GENERATOR=RPM (or any other list) chooses; `cpack -G` too.
-if(NOT CPACK_GENERATOR)
+# -DCPACK_GENERATOR=RPM (or any other list) chooses for this configure
+# alone: left in the cache, it would choose for every later one, and
+# `package` would make the RPM alone from then on. `cpack -G` chooses too.
+if(DEFINED CACHE{CPACK_GENERATOR})
+  set(beangen_chosen_generators "$CACHE{CPACK_GENERATOR}")
+  unset(CPACK_GENERATOR CACHE)
+  list(JOIN beangen_default_generators " " beangen_defaults)
+  message(STATUS "beangen: this configure's packages: ${beangen_chosen_generators} "
+                 "(CPACK_GENERATOR); the next makes ${beangen_defaults} again")
+  set(CPACK_GENERATOR ${beangen_chosen_generators})
+else()
   set(CPACK_GENERATOR ${beangen_default_generators})
 endif()
 
