@@ -78,13 +78,23 @@ int printInformation(int argc, const char* const* argv,
                      ByteSink& out, ByteSink& errors) {
   if (argc < 2) return -1;
   std::string_view first = argv[1];
+  const ProgramOption* option = nullptr;
+  for (const ProgramOption& row : kBeangenOptions) {
+    if (first == row.name) option = &row;
+  }
   int error = 0;
-  if (first == "--help") {
-    error = writeUsage(out);
-  } else if (first == "--version") {
-    const std::string_view kParts[] = {"beangen ", version, "\n"};
-    for (std::string_view part : kParts) {
-      if (error == 0) error = writeAll(out, part.data(), part.size());
+  if (option != nullptr) {
+    switch (option->id) {
+      case ProgramOption::Id::kHelp:
+        error = writeUsage(out);
+        break;
+      case ProgramOption::Id::kVersion: {
+        const std::string_view kParts[] = {"beangen ", version, "\n"};
+        for (std::string_view part : kParts) {
+          if (error == 0) error = writeAll(out, part.data(), part.size());
+        }
+        break;
+      }
     }
   } else {
     // `beangen Contact.txt` would wait, silent, for typing at a terminal,

@@ -4,6 +4,8 @@
 #define BEANGEN_RUN_H_
 
 #include <cstddef>
+#include <cstdint>
+#include <string_view>
 
 #include "byte_stream.h"
 #include "class_reader.h"
@@ -20,6 +22,20 @@ struct BufferSizes {
 // type: TOKEN\n" then "Error. Usage: " for a rejected type, "Error. Usage: "
 // alone for no class name or a type with no name, nothing for the others.
 void printReadFault(const ReadOutcome& read, Output& out);
+
+// beangen's options: each works as the first argument alone.
+struct ProgramOption {
+  enum class Id : uint8_t { kHelp, kVersion };
+
+  Id id;
+  std::string_view name;
+  std::string_view summary;  // a few words, as the manual's heading says it
+};
+
+inline constexpr ProgramOption kBeangenOptions[] = {
+    {ProgramOption::Id::kHelp, "--help", "print the usage"},
+    {ProgramOption::Id::kVersion, "--version", "print the version"},
+};
 
 // Prints on `out` beangen's usage where the first of the program's
 // arguments `argv` (`argc` of them, its name first) is --help, or its name

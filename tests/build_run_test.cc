@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "build_record.h"
@@ -650,6 +651,80 @@ TEST_P(BuildRunTest, ReportsAFailedWriteOfItsOutput) {
               "beangen-build: error: cannot write the output: No space left "
               "on device\n");
   }
+}
+
+TEST_P(BuildRunTest, ListsAClassExactlyWhenARunWritesIt) {
+  const std::vector<std::pair<std::string, std::string>> kDescriptions = {
+      {"A.txt", "A int a"},
+      {"Empty.txt", "Point"},
+      {"Hides.txt", "String String s"},
+      {"Clash.txt", "Clash int x int X"},
+      {"Bad.txt", "Bad Bool b"},
+      {"Again.txt", "A int b"},
+      {"Z.txt", "Z int z"},
+  };
+  std::vector<std::string> listing = {"-d", "gen", "--list"};
+  std::vector<std::string> running = {"-d", "gen", "--verbose"};
+  for (const auto& [name, bytes] : kDescriptions) {
+    files.put(name, bytes);
+    listing.push_back(name);
+    running.push_back(name);
+  }
+  BuildReport listed = build(files, listing);
+  EXPECT_EQ(listed.out, "Z.java\n");
+  EXPECT_EQ(listed.status, 1);
+  EXPECT_EQ(files.at("gen"), nullptr);
+  BuildReport ran = build(files, running);
+  EXPECT_EQ(ran.out, "wrote Z.java\n");
+  EXPECT_EQ(said(listed), said(ran));
+  EXPECT_EQ(said(listed),
+            "Empty.txt:1:1: error: class 'Point' has no fields\n"
+            "Hides.txt:1:1: error: class name 'String' would hide the type "
+            "String that its fields use\n"
+            "Clash.txt:1:17: error: fields 'x' and 'X' would both have the "
+            "accessors setX and getX\n"
+            "Clash.txt:1:11: note: the first field 'x'\n"
+            "Bad.txt:1:5: error: invalid type 'Bool' (types: " +
+                typeList() + ")\n"
+            "Again.txt:1:1: error: class 'A' is described twice: here and in "
+            "A.txt\n"
+            "A.txt:1:1: note: the other description of class 'A'\n");
+}
+
+TEST_P(BuildRunTest, PrintsItsDiagnosticsInTheFormAskedFor) {
+  files.put("Bad.txt", "Bad\nint 9x\nBool b");
+  BuildReport report =
+      build(files, {"-d", "gen", "--diagnostics=json", "Bad.txt", "Gone.txt"});
+  StringSink out;
+  StringSink errors;
+  EXPECT_EQ(printReport(report, out, errors), 1);
+  EXPECT_EQ(errors.bytes,
+            "{\"file\":\"Bad.txt\",\"line\":2,\"column\":5,\"endColumn\":7,"
+            "\"severity\":\"error\",\"message\":\"field name '9x' is not a "
+            "Java name\",\"notes\":[]}\n"
+            "{\"file\":\"Bad.txt\",\"line\":3,\"column\":1,\"endColumn\":5,"
+            "\"severity\":\"error\",\"message\":\"invalid type 'Bool' (types: "
+            "int, String, TextField, StringItem)\",\"notes\":[]}\n"
+            "{\"file\":\"Gone.txt\",\"severity\":\"error\",\"message\":"
+            "\"cannot read: No such file or directory\",\"notes\":[]}\n");
+  // A usage error too, and a failed write of the output.
+  report = build(files, {"--diagnostics", "json", "--bogus"});
+  errors.bytes.clear();
+  EXPECT_EQ(printReport(report, out, errors), 2);
+  EXPECT_EQ(errors.bytes,
+            "{\"file\":null,\"severity\":\"error\",\"message\":\"unknown "
+            "option '--bogus' (a description whose name starts with '-' goes "
+            "after '--')\",\"notes\":[{\"file\":null,\"severity\":\"note\","
+            "\"message\":\"try 'beangen-build --help'\"}]}\n");
+  files.put("Good.txt", "Good int a");
+  report =
+      build(files, {"--diagnostics=json", "-d", "gen", "--list", "Good.txt"});
+  FailingSink full(ENOSPC);
+  errors.bytes.clear();
+  EXPECT_EQ(printReport(report, full, errors), 1);
+  EXPECT_EQ(errors.bytes,
+            "{\"file\":null,\"severity\":\"error\",\"message\":\"cannot "
+            "write the output: No space left on device\",\"notes\":[]}\n");
 }
 
 TEST_P(BuildRunTest, RenamedInCaseOnly) {

@@ -157,6 +157,25 @@ TEST(RunTest, TheToolWritesWhatTheReferenceWrites) {
   }
 }
 
+TEST(RunTest, TheUsageShowsTheOptionsOfTheTable) {
+  const char* help[] = {"beangen", "--help"};
+  StringSink out;
+  StringSink errors;
+  ASSERT_EQ(printInformation(2, help, "9.9.9", false, out, errors), 0);
+  std::string synopsis = "\n       beangen";
+  std::string_view separator = " ";
+  for (const ProgramOption& option : kBeangenOptions) {
+    synopsis += std::string(separator) + std::string(option.name);
+    separator = " | ";
+    // Each of them does what it says alone.
+    const char* alone[] = {"beangen", option.name.data()};
+    StringSink said;
+    EXPECT_EQ(printInformation(2, alone, "9.9.9", false, said, errors), 0);
+    EXPECT_FALSE(said.bytes.empty()) << option.name;
+  }
+  EXPECT_NE(out.bytes.find(synopsis + "\n\n"), std::string::npos) << out.bytes;
+}
+
 TEST(RunTest, HelpAndVersionAloneChangeWhatItDoes) {
   struct InformationCase {
     std::vector<const char*> argv;
