@@ -677,18 +677,20 @@ TEST_P(BuildRunTest, ListsAClassExactlyWhenARunWritesIt) {
   BuildReport ran = build(files, running);
   EXPECT_EQ(ran.out, "wrote Z.java\n");
   EXPECT_EQ(said(listed), said(ran));
-  EXPECT_EQ(said(listed),
-            "Empty.txt:1:1: error: class 'Point' has no fields\n"
-            "Hides.txt:1:1: error: class name 'String' would hide the type "
-            "String that its fields use\n"
-            "Clash.txt:1:17: error: fields 'x' and 'X' would both have the "
-            "accessors setX and getX\n"
-            "Clash.txt:1:11: note: the first field 'x'\n"
-            "Bad.txt:1:5: error: invalid type 'Bool' (types: " +
-                typeList() + ")\n"
-            "Again.txt:1:1: error: class 'A' is described twice: here and in "
-            "A.txt\n"
-            "A.txt:1:1: note: the other description of class 'A'\n");
+  EXPECT_EQ(
+      said(listed),
+      "Empty.txt:1:1: error: class 'Point' has no fields\n"
+      "Hides.txt:1:1: error: class name 'String' would hide the type "
+      "String that its fields use\n"
+      "Clash.txt:1:17: error: fields 'x' and 'X' would both have the "
+      "accessors setX and getX\n"
+      "Clash.txt:1:11: note: the first field 'x'\n"
+      "Bad.txt:1:5: error: invalid type 'Bool' (types: " +
+          typeList() +
+          ")\n"
+          "Again.txt:1:1: error: class 'A' is described twice: here and in "
+          "A.txt\n"
+          "A.txt:1:1: note: the other description of class 'A'\n");
 }
 
 TEST_P(BuildRunTest, PrintsItsDiagnosticsInTheFormAskedFor) {

@@ -95,7 +95,8 @@ TEST(ClassMakerTest, ChecksEveryNameItWritesIntoJava) {
       {"Caf\xc3\xa9 Bool x",
        "d.txt:1:1: error: class name 'Caf\xc3\xa9' is not an ASCII Java name "
        "(a class name names a file)\n"
-       "d.txt:1:6: error: invalid type 'Bool' (types: " + typeList() + ")\n"},
+       "d.txt:1:6: error: invalid type 'Bool' (types: " +
+           typeList() + ")\n"},
   };
   for (const NameCase& c : kCases) {
     SCOPED_TRACE(c.description);
