@@ -700,15 +700,17 @@ TEST_P(BuildRunTest, PrintsItsDiagnosticsInTheFormAskedFor) {
   StringSink out;
   StringSink errors;
   EXPECT_EQ(printReport(report, out, errors), 1);
-  EXPECT_EQ(errors.bytes,
-            "{\"file\":\"Bad.txt\",\"line\":2,\"column\":5,\"endColumn\":7,"
-            "\"severity\":\"error\",\"message\":\"field name '9x' is not a "
-            "Java name\",\"notes\":[]}\n"
-            "{\"file\":\"Bad.txt\",\"line\":3,\"column\":1,\"endColumn\":5,"
-            "\"severity\":\"error\",\"message\":\"invalid type 'Bool' (types: "
-            "int, String, TextField, StringItem)\",\"notes\":[]}\n"
-            "{\"file\":\"Gone.txt\",\"severity\":\"error\",\"message\":"
-            "\"cannot read: No such file or directory\",\"notes\":[]}\n");
+  EXPECT_EQ(
+      errors.bytes,
+      "{\"file\":\"Bad.txt\",\"line\":2,\"column\":5,\"endColumn\":7,"
+      "\"severity\":\"error\",\"message\":\"field name '9x' is not a "
+      "Java name\",\"notes\":[]}\n"
+      "{\"file\":\"Bad.txt\",\"line\":3,\"column\":1,\"endColumn\":5,"
+      "\"severity\":\"error\",\"message\":\"invalid type 'Bool' (types: " +
+          typeList() +
+          ")\",\"notes\":[]}\n"
+          "{\"file\":\"Gone.txt\",\"severity\":\"error\",\"message\":"
+          "\"cannot read: No such file or directory\",\"notes\":[]}\n");
   // A usage error too, and a failed write of the output.
   report = build(files, {"--diagnostics", "json", "--bogus"});
   errors.bytes.clear();

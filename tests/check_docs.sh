@@ -7,9 +7,9 @@
 # - the README, in its sentence "The field types are ...", up to ", whose"
 #   or the sentence's end: the `TOKEN`s there, in any order;
 # - every list "(types: A, B, ...)" written out in the sources, documents
-#   and tests of every language alike (the history in CHANGELOG.md aside):
-#   the table's, in its order. Texts that derive the list from the table
-#   write no such list.
+#   and tests of every language alike (the history in CHANGELOG.md aside),
+#   a string split over lines read whole: the table's, in its order. Texts
+#   that derive the list from the table write no such list.
 #   check_docs.sh TYPE_TOKENS_TOOL SOURCE_DIR
 set -u
 bin=$1 source=$2
@@ -58,11 +58,28 @@ while IFS= read -r found; do
     echo "$where: the types written out as '$written' where the table has '$list'"
     failed=1
   fi
-done < <(cd "$source" && grep -rIn --exclude-dir='build*' --exclude-dir=.git \
+done < <(cd "$source" && grep -rIl --exclude-dir='build*' --exclude-dir=.git \
            --exclude-dir=node_modules --exclude-dir=target --exclude-dir=.gradle \
-           --exclude=CHANGELOG.md -e '(types: ' . |
-         perl -ne 'my ($where) = /^\.\/([^:]*:\d+):/;
-                   print "$where\t$1\n" while /\\?\(types: (\w+(?:, \w+)*)\\?\)/g')
+           --exclude=CHANGELOG.md -e '(types: ' . | sed 's|^\./||' | sort |
+         perl -e '
+           # Each "(types: " of a file, by its line; its list read with the
+           # pieces of a string that a line end splits ("...\n  "..., or
+           # with a "+" between) joined.
+           for my $file (map { chomp; $_ } <STDIN>) {
+             open(my $in, "<", $file) or next;
+             my $text = do { local $/; <$in> };
+             my @lines;
+             while ($text =~ /\(types: /g) {
+               push @lines, 1 + (substr($text, 0, $-[0]) =~ tr/\n//);
+             }
+             (my $joined = $text) =~ s/"\s*\+?\s*\n\s*\+?\s*"//g;
+             my $i = 0;
+             while ($joined =~ /\(types: /g) {
+               my $line = $lines[$i++] // "?";
+               my $rest = substr($joined, $+[0]);
+               print "$file:$line\t$1\n" if $rest =~ /^(\w+(?:, \w+)*)\\?\)/;
+             }
+           }')
 
 [ $failed = 0 ] &&
   echo "the manual's and the README's lists, and $count lists written out, name every type: $table"
