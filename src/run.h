@@ -41,8 +41,8 @@ inline constexpr ProgramOption kBeangenOptions[] = {
 // arguments `argv` (`argc` of them, its name first) is --help, or its name
 // and `version` where it is --version. Returns the exit status, 0, or 1
 // after a failed write, reported on `errors`; or -1 for any other
-// arguments, which change nothing: where `input_is_terminal`, a one-line
-// hint on `errors` says that the description is read on standard input.
+// arguments, which change nothing but a one-line note on `errors`: the
+// description is read on standard input (typed, where `input_is_terminal`).
 int printInformation(int argc, const char* const* argv,
                      std::string_view version, bool input_is_terminal,
                      ByteSink& out, ByteSink& errors);

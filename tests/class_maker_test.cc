@@ -95,8 +95,8 @@ TEST(ClassMakerTest, ChecksEveryNameItWritesIntoJava) {
       {"Caf\xc3\xa9 Bool x",
        "d.txt:1:1: error: class name 'Caf\xc3\xa9' is not an ASCII Java name "
        "(a class name names a file)\n"
-       "d.txt:1:6: error: invalid type 'Bool' (types: int, String, "
-       "TextField, StringItem)\n"},
+       "d.txt:1:6: error: invalid type 'Bool' (types: " +
+           typeList() + ")\n"},
   };
   for (const NameCase& c : kCases) {
     SCOPED_TRACE(c.description);
@@ -105,7 +105,7 @@ TEST(ClassMakerTest, ChecksEveryNameItWritesIntoJava) {
 }
 
 // The types as an invalid type's diagnostic lists them.
-const std::string kTypes = " (types: int, String, TextField, StringItem)";
+const std::string kTypes = " (types: " + typeList() + ")";
 
 TEST(ClassMakerTest, ReportsEveryFaultInTheOrderOfItsPlace) {
   const std::pair<std::string, std::string> kCases[] = {

@@ -91,8 +91,7 @@ public class BeangenBuildTest {
         assertEquals(3, said.line);
         assertEquals(1, said.column);
         assertTrue(said.error);
-        assertEquals("invalid type 'Bool' (types: int, String, TextField, StringItem)",
-                said.message);
+        assertEquals("invalid type 'Bool' (types: " + FieldTypes.list() + ")", said.message);
     }
 
     @Test

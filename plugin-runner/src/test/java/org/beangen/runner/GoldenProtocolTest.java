@@ -18,8 +18,6 @@ import org.junit.Test;
  * own tests reproduce byte for byte), read as the plugins read them.
  */
 public class GoldenProtocolTest {
-    private static final String TYPES = " (types: int, String, TextField, StringItem)";
-
     /** A run: its exit status and the lines it printed on each stream. */
     private static final class Run {
         int status;
@@ -85,6 +83,7 @@ public class GoldenProtocolTest {
     public void readsEveryGoldenRun() throws IOException {
         List<Run> runs = runs();
         assertEquals(6, runs.size());
+        String types = " (types: " + FieldTypes.list() + ")";
 
         BeangenBuild.Result first = read(runs.get(0));
         assertEquals(0, first.status);
@@ -98,15 +97,15 @@ public class GoldenProtocolTest {
         assertEquals(1, second.status);
         assertEquals(Collections.emptyList(), second.written);
         assertEquals(Arrays.asList(
-                "src/Bad.txt|3|1|5|error|invalid type 'Bool'" + TYPES,
+                "src/Bad.txt|3|1|5|error|invalid type 'Bool'" + types,
                 "src/Clash.txt|1|17|18|error|fields 'x' and 'X' would both have the accessors"
                         + " setX and getX",
                 "src/Clash.txt|1|11|12|note|the first field 'x'",
                 "src/odd\u0001name.txt|1|9|12|error|field name 'a\u200bb' is not a Java name",
-                "src/C:\\dir\\x41.txt|1|5|9|error|invalid type 'Bool'" + TYPES,
+                "src/C:\\dir\\x41.txt|1|5|9|error|invalid type 'Bool'" + types,
                 "src/odd/x:1:1: note: y.txt|1|7|12|error|field name 'class' is a Java keyword",
                 "src/odd/x:1:1: note: y.txt|1|20|22|error|field name '9x' is not a Java name",
-                "src/odd/x:1:1: note: y.txt|2|1|5|error|invalid type 'Bool'" + TYPES,
+                "src/odd/x:1:1: note: y.txt|2|1|5|error|invalid type 'Bool'" + types,
                 "src/Mark.txt|1|1|1|error|the description starts with a UTF-8 byte-order mark,"
                         + " which beangen would read as part of the class name: save it"
                         + " without one"),
