@@ -256,15 +256,14 @@ public class GenerateMojoTest {
             assertEquals("beangen-build failed (exit status 1):\n"
                     + odd + ":1:7: error: field name 'class' is a Java keyword\n"
                     + odd + ":1:20: error: field name '9x' is not a Java name\n"
-                    + odd + ":2:1: error: invalid type 'Bool' (types: int, String, TextField,"
-                    + " StringItem)", e.getMessage());
+                    + odd + ":2:1: error: invalid type 'Bool' (types: " + typeList() + ")",
+                    e.getMessage());
         }
         int error = BuildContext.SEVERITY_ERROR;
         assertEquals(Arrays.asList(
                 odd + "|1|7|field name 'class' is a Java keyword|" + error,
                 odd + "|1|20|field name '9x' is not a Java name|" + error,
-                odd + "|2|1|invalid type 'Bool' (types: int, String, TextField, StringItem)|"
-                        + error),
+                odd + "|2|1|invalid type 'Bool' (types: " + typeList() + ")|" + error),
                 marked);
     }
 
