@@ -28,6 +28,8 @@ const std::string_view kBuildUsage =
     "  --verbose             print \"wrote PATH\" and \"removed PATH\" for "
     "each\n"
     "                        class written or removed, its path below DIR\n"
+    "  @FILE                 take the arguments FILE holds, written as javac\n"
+    "                        reads them (see the manual), in its place\n"
     "  --help                print this help\n"
     "  --version             print the version\n";
 
