@@ -241,7 +241,8 @@ public class GenerateBeans extends DefaultTask {
                     settingArguments(),
                     whole ? Collections.singletonList(defaultSourceDirectory)
                             : Collections.<File>emptyList(),
-                    whole ? Collections.<File>emptyList() : new ArrayList<>(getSource().getFiles()));
+                    whole ? Collections.<File>emptyList() : new ArrayList<>(getSource().getFiles()),
+                    getTemporaryDir());
         } catch (IOException e) {
             throw new GradleException(e.getMessage(), e);
         }
