@@ -35,6 +35,8 @@ endforeach()
 # descriptions, which the runner's tests read.
 file(COPY "${SOURCE_DIR}/tests/protocol/golden.txt" "${SOURCE_DIR}/tests/protocol/descriptions.txt"
      DESTINATION "${WORK_DIR}/plugin-runner/src/test/resources/org/beangen/runner")
+file(COPY "${SOURCE_DIR}/tests/protocol/descriptions.txt"
+     DESTINATION "${WORK_DIR}/gradle-plugin/src/test/resources/org/beangen/gradle")
 file(WRITE "${WORK_DIR}/gradle-plugin/gradle.properties" "version=${VERSION}\n")
 # One reactor, so that the Maven plugin finds the runner it depends on.
 file(WRITE "${WORK_DIR}/pom.xml"
@@ -108,6 +110,13 @@ if(TESTS)
   endforeach()
   run("runner's cache, as other users meet it" "${SOURCE_DIR}/plugin-runner/check_cache.sh"
       "${WORK_DIR}/plugin-runner/target/beangen-runner-${VERSION}.jar")
+  if("$ENV{BEANGEN_GRADLE_VERSIONS}" STREQUAL "")
+    message(STATUS "beangen: no Gradle with a configuration cache in BEANGEN_GRADLE_VERSIONS:"
+                   " the Gradle plugin's configuration cache cases are left out")
+  else()
+    message(STATUS "beangen: the Gradle plugin's configuration cache cases run with"
+                   " $ENV{BEANGEN_GRADLE_VERSIONS}")
+  endif()
   run("Gradle plugin" "${GRADLE}" ${GRADLE_ARGS} --offline --no-daemon --console=plain
       -p "${WORK_DIR}/gradle-plugin"
       "-Pbeangen.runner=${WORK_DIR}/plugin-runner/target/beangen-runner-${VERSION}.jar"
