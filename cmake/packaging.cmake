@@ -116,8 +116,10 @@ if(CMAKE_STRIP)
     COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DSTRIP=${CMAKE_STRIP}
             -DINPUT=$<TARGET_FILE:beangen-build>
             -DOUTPUT=${PROJECT_BINARY_DIR}/stripped/beangen-build${CMAKE_EXECUTABLE_SUFFIX}
+            "-DIDENTITY=${BEANGEN_MACHO_IDENTITY}"
             -P ${PROJECT_SOURCE_DIR}/cmake/strip_program.cmake
     DEPENDS beangen-build ${PROJECT_SOURCE_DIR}/cmake/strip_program.cmake
+            ${PROJECT_SOURCE_DIR}/cmake/macho_identity.py
     COMMENT "Stripping beangen-build as the packages hold it")
 else()
   add_custom_command(
