@@ -104,6 +104,9 @@ public final class BeangenBuild {
         }
         List<String> command = new ArrayList<>();
         command.add(program.file.getPath());
+        // On the command line, before any argument file: what beangen-build says of an
+        // argument file it cannot read comes in the form asked for too.
+        command.add("--diagnostics=json");
         Path argumentFile = null;
         try {
             if (needsArgumentFile(arguments)) {
@@ -191,8 +194,9 @@ public final class BeangenBuild {
     }
 
     /**
-     * Returns what a run with --verbose did and said, read from its exit status and the lines
-     * of its standard output and standard error, as doc/protocol.md writes them down.
+     * Returns what a run with --verbose and --diagnostics=json did and said, read from its exit
+     * status and the lines of its standard output and standard error, as doc/protocol.md
+     * writes them down: each error followed by its notes.
      */
     static Result read(int status, List<String> printed, List<String> said) {
         List<String> written = new ArrayList<>();
@@ -206,7 +210,7 @@ public final class BeangenBuild {
         }
         List<Diagnostic> diagnostics = new ArrayList<>();
         for (String line : said) {
-            diagnostics.add(Diagnostic.parse(line));
+            diagnostics.addAll(Diagnostic.parse(line));
         }
         return new Result(status, written, removed, diagnostics);
     }
