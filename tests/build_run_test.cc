@@ -588,6 +588,14 @@ TEST_P(BuildRunTest, TakesItsArgumentsFromArgumentFiles) {
             "missing: error: cannot read the argument file: No such file or "
             "directory\n");
   EXPECT_EQ(files.changes(), changes);
+  // Said in the form that the command line asks for, whose arguments are
+  // read in their turn, as an argument file's are.
+  EXPECT_EQ(build(files, {"--diagnostics=json", "@missing"}).form,
+            DiagnosticForm::kJson);
+  EXPECT_EQ(build(files, {"@missing"}).form, DiagnosticForm::kHuman);
+  files.put("json", "--diagnostics=json\n");
+  EXPECT_EQ(build(files, {"@json", "-d", "gen", "A.txt"}).form,
+            DiagnosticForm::kJson);
 }
 
 TEST_P(BuildRunTest, KeepsItsRecordAndLockInAStateFolderOfItsOwn) {
