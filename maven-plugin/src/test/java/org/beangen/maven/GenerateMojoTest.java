@@ -45,6 +45,7 @@ public class GenerateMojoTest {
 
     private File descriptions;
     private File output;
+    private String target = "target";
 
     @Before
     public void setUp() throws IOException {
@@ -70,7 +71,7 @@ public class GenerateMojoTest {
         GenerateMojo mojo = (GenerateMojo) rule.lookupMojo("generate", pom);
         mojo.project = new MavenProject();
         mojo.project.getModel().setBuild(new Build());
-        mojo.project.getBuild().setDirectory(new File(folder.getRoot(), "target").getPath());
+        mojo.project.getBuild().setDirectory(new File(folder.getRoot(), target).getPath());
         return mojo;
     }
 
@@ -187,6 +188,61 @@ public class GenerateMojoTest {
         describe("drafts/Draft.txt", "Draft int number");
         mojo("<includes><include>model/*.txt</include></includes>").execute();
         assertEquals(Arrays.asList("Order.java"), outputFiles());
+        // Among the descriptions alone, by beangen-build's rule.
+        describe("model/README.md", "notes");
+        describe("model/.hidden/Hidden.txt", "Hidden int a");
+        describe("model/.Draft.txt", "Dot int a");
+        mojo("<includes><include>model/**</include></includes>").execute();
+        assertEquals(Arrays.asList("Order.java"), outputFiles());
+    }
+
+    @Test
+    public void includesAndExcludesWithTheirLastDescriptionGoneRemoveItsClassAlone()
+            throws Exception {
+        String[] configurations = {
+            "<includes><include>model/**</include></includes>",
+            "<includes><include>model/*.txt</include><include>other/*.txt</include></includes>",
+            "<excludes><exclude>view/**</exclude></excludes>",
+            "<includes><include>**/*.txt</include></includes>"
+                    + "<excludes><exclude>view/</exclude></excludes>",
+        };
+        for (int i = 0; i < configurations.length; i++) {
+            String configuration = configurations[i];
+            descriptions = folder.newFolder("beangen-" + i);
+            output = new File(folder.getRoot(), "generated-" + i);
+            target = "target-" + i;
+            File order = describe("model/Order.txt", "Order int number");
+            describe("view/Screen.txt", "Screen int width");
+            mojo(configuration).execute();
+            assertEquals(configuration, Arrays.asList("Order.java"), outputFiles());
+            Files.delete(order.toPath());
+            GenerateMojo mojo = mojo(configuration);
+            mojo.execute();
+            assertEquals(configuration, Collections.emptyList(), outputFiles());
+            // And with the model's folder gone too: nothing is made.
+            Files.delete(order.getParentFile().toPath());
+            mojo(configuration).execute();
+            assertEquals(configuration, Collections.emptyList(), outputFiles());
+        }
+    }
+
+    @Test
+    public void tenThousandIncludedDescriptionsGoThroughAnArgumentFile() throws Exception {
+        String folders = "a-rather-long-folder-name/another-rather-long-folder-name/";
+        for (int i = 0; i < 10000; i++) {
+            describe("beans/" + folders + "Bean" + i + ".txt", "Bean" + i + " int a");
+        }
+        describe("drafts/Draft.txt", "Draft int a");
+        GenerateMojo mojo = mojo("<includes><include>beans/**</include></includes>");
+        mojo.execute();
+        List<String> classes = outputFiles();
+        assertEquals(10000, classes.size());
+        assertTrue(classes.contains("Bean9999.java"));
+        assertFalse(classes.contains("Draft.java"));
+        // The argument file was the run's alone.
+        assertEquals(Collections.singletonList(".beangen-build.list"), Arrays.stream(
+                new File(folder.getRoot(), "target/beangen-state/default").list())
+                .filter(name -> !name.endsWith(".lock")).collect(Collectors.toList()));
     }
 
     @Test
