@@ -119,7 +119,8 @@ public class BeanOrder extends MIDlet implements ItemStateListener {
         g.setColor(0x6F4E37);
         g.fillArc(4, 2, 40, 28, 0, 360);
         g.setColor(0x3B2A1E);
-        g.drawArc(8, 6, 32, 16, 200, 140);
+        g.drawArc(10, 2, 28, 14, 200, 140);
+        g.drawArc(10, 3, 28, 14, 200, 140);
         int[] pixels = new int[width * height];
         image.getRGB(pixels, 0, width, 0, 0, width, height);
         return Image.createRGBImage(pixels, width, height, false);
