@@ -25,10 +25,11 @@ while IFS=: read -r group artifact version; do
     done < <(GROUP=$group ARTIFACT=$artifact perl -0777 -ne '
       my ($g, $a) = ($ENV{GROUP}, $ENV{ARTIFACT});
       (my $path = $g) =~ s/\./\//g;
-      while (/\Q$g:$a:\E([0-9][^\x27"@\s]*)/g) { print "$1\n" }
+      my $v = qr/([0-9]+(?:\.[0-9A-Za-z-]+)*)/;
+      while (/\Q$g:$a:\E$v/g) { print "$1\n" }
       while (/<artifactId>\Q$a\E<\/artifactId>\s*<version>([^<]*)</g) { print "$1\n" }
-      while (/(?<![\w-])\Q$a\E-([0-9][\w.]*?)\.jar/g) { print "$1\n" }
-      while (/\Q$path\/$a\/\E([0-9][^\/\s]*)\//g) { print "$1\n" }
+      while (/(?<![\w-])\Q$a\E-$v\.jar/g) { print "$1\n" }
+      while (/\Q$path\/$a\/\E$v\//g) { print "$1\n" }
     ' "$file")
   done
 done < tests/phone/parts.txt

@@ -5,6 +5,7 @@
 # from the Maven repository folder BEANGEN_MIDP_REPOSITORY), checks it as a
 # phone reads it, and runs it in MicroEmulator on an X server of its own
 # (Xvfb), started from the JAD as a phone takes it:
+# - the class of Order.txt is the one README.md shows, byte for byte;
 # - the JAD names the jar and its size, and agrees with the manifest, which
 #   carries the suite's attributes; the jar holds the app's classes alone;
 # - every class is preverified for CLDC 1.1 (version 45.3, a StackMap frame
@@ -61,14 +62,24 @@ case $tool in
     GRADLE_USER_HOME=$work/gradle-home gradle --offline --daemon --console=plain -p "$project" \
       -Dbeangen.repository="$repository" -Dmidp.repository="file://$BEANGEN_MIDP_REPOSITORY" \
       build > "$work/build.log" 2>&1 || { cat "$work/build.log"; fail "the Gradle build"; }
-    suite=$project/build/libs/bean-order-1.0 javac_classes=$project/build/classes/java/main ;;
+    suite=$project/build/libs/bean-order-1.0 javac_classes=$project/build/classes/java/main
+    generated=$project/build/generated/sources/beangen/java/main ;;
   maven)
     mvn "${maven_args[@]}" -B -f "$project/pom.xml" -Dbeangen.repository="$repository" \
       package > "$work/build.log" 2>&1 || { cat "$work/build.log"; fail "the Maven build"; }
-    suite=$project/target/bean-order-1.0 javac_classes=$project/target/classes ;;
+    suite=$project/target/bean-order-1.0 javac_classes=$project/target/classes
+    generated=$project/target/generated-sources/beangen ;;
   *) fail "no tool $tool" ;;
 esac
 jar=$suite.jar jad=$suite.jad
+
+# The README walks through this class.
+perl -0777 -ne 'print $1 if /```java\n(package org\.example\.midp;\n.*?\n\})\n```/s' "$here/../README.md" \
+  > "$work/readme-order.java"
+[ -s "$work/readme-order.java" ] || fail "README.md shows no class Order"
+cmp "$work/readme-order.java" "$generated/org/example/midp/Order.java" ||
+  fail "README.md's class Order is not the one the build generated"
+echo "README.md's class Order is the generated one, byte for byte"
 [ -f "$jar" ] && [ -f "$jad" ] || fail "no $jar and $jad"
 
 # attribute FILE NAME: the value of the attribute NAME in the JAD or
