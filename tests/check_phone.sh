@@ -52,6 +52,8 @@ cleanup() {
   [ -n "${BEANGEN_KEEP:-}" ] || rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 143' TERM
+trap 'exit 130' INT
 
 # The suite, built from a copy of the example as it stands in the tree.
 project=$work/midp
