@@ -60,3 +60,14 @@ midp_jars_or_skip() {
     [ -f "$(midp_jar "$jar")" ] || { echo "FAILED: no $(midp_jar "$jar")"; exit 1; }
   done
 }
+
+# type_list: prints the type tokens of the table as a diagnostic lists them,
+# "int, String, ...", from BEANGEN_FIELD_TYPES, the file of them one a line
+# that configure writes into the build folder (field_types.txt).
+type_list() {
+  [ -s "${BEANGEN_FIELD_TYPES:-}" ] || {
+    echo "BEANGEN_FIELD_TYPES names no file of the table's types (build/field_types.txt)" >&2
+    return 1
+  }
+  awk '{ printf "%s%s", (NR > 1 ? ", " : ""), $0 } END { print "" }' "$BEANGEN_FIELD_TYPES"
+}
