@@ -8,8 +8,10 @@
 # lists MAVEN_ARGS, GRADLE_ARGS and PROGRAMS (PLATFORM=PATH, the programs
 # the runner carries); and TESTS, to run the modules' tests as well (then
 # EXECUTABLE, the program they run where not empty, KOTLINC and GRADLE_LIB
-# for the Kotlin check, where KOTLINC is found, and MORE_MAVENS, more mvn
-# programs to run the runner's and Maven plugin's tests with).
+# for the Kotlin check, where KOTLINC is found, MORE_MAVENS, more mvn
+# programs to run the runner's and Maven plugin's tests with, and
+# MIDP_REPOSITORY, the Maven repository folder of the MIDP API and
+# MicroEmulator that the Gradle plugin's test projects use).
 # OUTPUT then holds org/beangen/ with the runner, the Maven plugin and the
 # Gradle plugin (each its jar, sources and Javadoc jars, and pom), the
 # Gradle plugin's marker org.beangen.gradle.plugin (pom), each file with its
@@ -130,7 +132,7 @@ if(TESTS)
   run("Gradle plugin" "${GRADLE}" ${GRADLE_ARGS} --offline --no-daemon --console=plain
       -p "${WORK_DIR}/gradle-plugin"
       "-Pbeangen.runner=${WORK_DIR}/plugin-runner/target/beangen-runner-${VERSION}.jar"
-      "-Pbeangen.executable=${EXECUTABLE}" test jar)
+      "-Pbeangen.executable=${EXECUTABLE}" "-Pbeangen.midpRepository=${MIDP_REPOSITORY}" test jar)
   set(plugin_jar "${WORK_DIR}/gradle-plugin/build/libs/beangen-gradle-plugin-${VERSION}.jar")
   run("Gradle plugin's API guard" "${SOURCE_DIR}/gradle-plugin/check_gradle_api.sh" "${plugin_jar}")
   run("Gradle plugin against newer Gradle APIs" "${SOURCE_DIR}/gradle-plugin/check_gradle_apis.sh"

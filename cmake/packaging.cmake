@@ -218,6 +218,7 @@ if(beangen_repository_state STREQUAL "built")
   file(WRITE "${PROJECT_BINARY_DIR}/plugin_tests_settings.cmake" ${plugin_settings}
        "set(WORK_DIR [==[${PROJECT_BINARY_DIR}/plugin-tests]==])\n"
        "set(MORE_MAVENS [==[${BEANGEN_MORE_MAVENS}]==])\n"
+       "set(MIDP_REPOSITORY [==[${beangen_midp_repository}]==])\n"
        "set(TESTS ON)\nset(EXECUTABLE \"\")\n")
   file(GLOB_RECURSE plugin_sources CONFIGURE_DEPENDS
        ${PROJECT_SOURCE_DIR}/plugin-runner/src/main/*

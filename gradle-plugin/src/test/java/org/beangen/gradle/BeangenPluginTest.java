@@ -39,6 +39,10 @@ public class BeangenPluginTest {
 
     private File project;
     private File program;
+    /** The MIDP 2.0 and CLDC 1.1 API and MicroEmulator, in a Maven repository folder. */
+    private File midpRepository;
+    /** The init script that gives each build the MIDP API to compile against. */
+    private File midp;
 
     @Before
     public void makeProject() throws IOException {
@@ -61,23 +65,20 @@ public class BeangenPluginTest {
                 + "    itemConstructor = true\n"));
         write("src/main/beangen/Person.txt", "Person\nint age\nString name\n");
         write("src/main/beangen/forms/Address.txt", "Address TextField street StringItem city\n");
-        write("src/main/java/javax/microedition/lcdui/TextField.java",
-                "package javax.microedition.lcdui;\n"
-                + "public class TextField {\n"
-                + "    private String text;\n"
-                + "    public TextField(String label, String text, int size, int constraints) {"
-                + " this.text = text; }\n"
-                + "    public void setString(String text) { this.text = text; }\n"
-                + "    public String getString() { return text; }\n"
-                + "}\n");
-        write("src/main/java/javax/microedition/lcdui/StringItem.java",
-                "package javax.microedition.lcdui;\n"
-                + "public class StringItem {\n"
-                + "    private String text;\n"
-                + "    public StringItem(String label, String text) { this.text = text; }\n"
-                + "    public void setText(String text) { this.text = text; }\n"
-                + "    public String getText() { return text; }\n"
-                + "}\n");
+        String repository = System.getProperty("beangen.midpRepository", "");
+        assertFalse("give the MIDP API's Maven repository: -Pbeangen.midpRepository=FOLDER",
+                repository.isEmpty());
+        midpRepository = new File(repository);
+        midp = new File(folder.getRoot(), "midp.gradle");
+        Files.write(midp.toPath(), ("allprojects {\n"
+                + "    repositories { maven { url '" + midpRepository.toURI() + "' } }\n"
+                + "    plugins.withId('java') {\n"
+                + "        dependencies {\n"
+                + "            compileOnly 'org.microemu:midpapi20:2.0.4'\n"
+                + "            compileOnly 'org.microemu:cldcapi11:2.0.4'\n"
+                + "        }\n"
+                + "    }\n"
+                + "}\n").getBytes(StandardCharsets.UTF_8));
         write("src/main/java/org/example/shop/Main.java",
                 "package org.example.shop;\n"
                 + "import javax.microedition.lcdui.*;\n"
@@ -118,7 +119,8 @@ public class BeangenPluginTest {
     }
 
     private GradleRunner gradleIn(File projectDirectory, String... arguments) {
-        List<String> all = new ArrayList<>(Arrays.asList("--offline", "--stacktrace"));
+        List<String> all = new ArrayList<>(Arrays.asList("--offline", "--stacktrace",
+                "--init-script", midp.getPath()));
         all.addAll(Arrays.asList(arguments));
         List<File> classpath = new ArrayList<>();
         for (String path : System.getProperty("beangen.pluginClasspath").split(File.pathSeparator)) {
@@ -148,9 +150,13 @@ public class BeangenPluginTest {
                 StandardCharsets.UTF_8);
         assertTrue(person, person.startsWith("package org.example.shop;\n"
                 + "import javax.microedition.lcdui.*;\n\npublic class Person {\n"));
-        // The application gives the items through the constructor.
+        // The application gives the items through the constructor; MicroEmulator's MIDP
+        // runs them.
         File classes = new File(project, "build/classes/java/main");
-        try (URLClassLoader loader = new URLClassLoader(new URL[] {classes.toURI().toURL()})) {
+        File runtime = new File(midpRepository,
+                "org/microemu/microemulator/2.0.4/microemulator-2.0.4.jar");
+        try (URLClassLoader loader = new URLClassLoader(
+                new URL[] {classes.toURI().toURL(), runtime.toURI().toURL()})) {
             Object said = loader.loadClass("org.example.shop.Main").getMethod("check").invoke(null);
             assertEquals("42 Main Street, Springfield", said);
         }
