@@ -186,7 +186,9 @@ int OutputFolder::readRecord(std::string* path) {
       bool unused;
       RecordFile found = earlier.finish(&unused);
       if (found.named) {
-        earlier_record_ = true;
+        // Removed once taken over, unless other folders keep their classes
+        // in it too.
+        earlier_record_ = found.others.empty();
         read_.own = std::move(found.own);
         record_as_read_ = false;
       }

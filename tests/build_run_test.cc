@@ -595,13 +595,15 @@ TEST_P(BuildRunTest, RunsStoppedBeforeTheClassIsWrittenPileUpNoDigests) {
     files.stopAfter(files.calls() + listed);
     build(files, {"-d", "gen", "A.txt"});
     files.stopAfter(SIZE_MAX);
-    const RecordEntry* entry = recordIn(files).find("A.java");
+    Record record = recordIn(files);
+    const RecordEntry* entry = record.find("A.java");
     ASSERT_NE(entry, nullptr);
     EXPECT_TRUE(entry->busy);
     EXPECT_EQ(entry->digests.size(), 2u) << "after run " << run;
   }
   ASSERT_EQ(build(files, {"-d", "gen", "A.txt"}).status, 0);
-  const RecordEntry* entry = recordIn(files).find("A.java");
+  Record record = recordIn(files);
+  const RecordEntry* entry = record.find("A.java");
   ASSERT_NE(entry, nullptr);
   EXPECT_FALSE(entry->busy);
   EXPECT_EQ(entry->digests,
