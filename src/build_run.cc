@@ -312,8 +312,24 @@ bool planClasses(OutputFolder* folder, bool remove_stale,
   folder->survey(classes, &planned->stale);
   planned->plan =
       planFolder(classes, &planned->stale, folder->record(), remove_stale);
+  std::vector<std::string> others = folder->othersOnly();
+  bool told = false;
   for (const BuildClass& one : *classes) {
-    if (refuses(one.step)) report->diagnostics.push_back(refusal(*folder, one));
+    if (!refuses(one.step)) continue;
+    report->diagnostics.push_back(refusal(*folder, one));
+    if (one.step != Step::kRefuseOther || others.empty() || told) continue;
+    // Its classes may be listed under another folder's name.
+    std::string names;
+    for (const std::string& name : others) {
+      names += (names.empty() ? "" : ", ") + name;
+    }
+    report->diagnostics.push_back(
+        about(folder->statePath(kRecordName),
+              "the record lists the classes of the output folder " + names +
+                  " from here, and none of this one's: give each output "
+                  "folder a state folder of its own, or the same path from it",
+              Severity::kNote));
+    told = true;
   }
   for (const StaleClass& one : planned->stale) {
     if (one.step == StaleClass::Step::kRefuseTemporary) {

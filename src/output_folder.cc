@@ -200,6 +200,13 @@ int OutputFolder::readRecord(std::string* path) {
   return 0;
 }
 
+std::vector<std::string> OutputFolder::othersOnly() const {
+  std::vector<std::string> names;
+  if (read_.named || earlier_record_) return names;
+  for (const auto& [name, lines] : read_.others) names.push_back(name);
+  return names;
+}
+
 const OutputFolder::Listing& OutputFolder::listing(const std::string& path) {
   auto known = listings_.find(path);
   if (known != listings_.end()) return known->second;

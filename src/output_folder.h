@@ -75,6 +75,10 @@ class OutputFolder {
   int readRecord(std::string* path);
   // Returns the record read: the classes of the output folder.
   const Record& record() const { return read_.own; }
+  // Returns the output folders, by their names from the state folder,
+  // escaped, whose classes the record lists where it lists none of this
+  // one's: a state folder taken from another output folder.
+  std::vector<std::string> othersOnly() const;
 
   // Puts in each made class of `*classes` and each of `*stale` what the
   // folder holds at its path, and whether another's file has the name of

@@ -634,7 +634,11 @@ TEST_P(BuildRunTest, AnotherFoldersRecordIsNeverObeyed) {
   EXPECT_EQ(said(report),
             "oB/Foo.java: error: not written by beangen-build, so the class of "
             "b/Foo.txt does not replace it: move the file away, or give "
-            "beangen-build an output folder of its own\n");
+            "beangen-build an output folder of its own\n"
+            "state/.beangen-build.list: note: the record lists the classes of "
+            "the output folder ../oA from here, and none of this one's: give "
+            "each output folder a state folder of its own, or the same path "
+            "from it\n");
   EXPECT_EQ(report.out, "");
   EXPECT_EQ(bytes("oB/Foo.java"), kFoo);
   EXPECT_EQ(bytes("oB/Bar.java"), runOn("Bar int b").out);
