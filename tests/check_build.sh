@@ -670,7 +670,14 @@ case $check in
     printf 'package org.x;\n\n' > expected
     beangen_says "my project/src/Person.txt" >> expected
     cmp expected "my project/gen/out/org/x/Person.java" || fail "the class under Wine"
-    echo "backslashes and spaces: the class in place, with line feeds"
+    # A state folder of its own: the record names the output folder by its
+    # path from there, '/' between the parts, however the two were given.
+    run_build -d 'my project\gen\out' --state-dir 'my project/state' --package org.x -- \
+      'my project\src\Person.txt' || fail "a state folder of its own"
+    tr -d '\r' < "my project/state/.beangen-build.list" | grep -qx 'folder ../gen/out' ||
+      { cat "my project/state/.beangen-build.list"; fail "the record does not name its output folder"; }
+    [ ! -e "my project/gen/out/.beangen-build.list" ] || fail "the output folder's record stayed"
+    echo "backslashes and spaces: the class in place, with line feeds; the record names its folder"
     ;;
 
   *) echo "unknown check: $check"; exit 2 ;;
