@@ -190,6 +190,7 @@ int OutputFolder::readRecord(std::string* path) {
         // in it too.
         earlier_record_ = found.others.empty();
         read_.own = std::move(found.own);
+        read_.named = true;
         record_as_read_ = false;
       }
     } else if (error != ENOENT) {
@@ -202,7 +203,7 @@ int OutputFolder::readRecord(std::string* path) {
 
 std::vector<std::string> OutputFolder::othersOnly() const {
   std::vector<std::string> names;
-  if (read_.named || earlier_record_) return names;
+  if (read_.named) return names;
   for (const auto& [name, lines] : read_.others) names.push_back(name);
   return names;
 }
