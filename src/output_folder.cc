@@ -251,9 +251,26 @@ bool OutputFolder::temporaryTaken(const std::string& path) {
   const Listing& listed = listing(folder);
   auto found = listed.names.find(temporaryOf(name));
   if (found == listed.names.end()) return false;
+  return !temporaryIsOurs(path, found->second);
+}
+
+bool OutputFolder::temporaryIsOurs(const std::string& path,
+                                   FolderEntry::Kind kind) {
+  auto known = temporaries_.find(path);
+  if (known != temporaries_.end()) return known->second;
+  bool ours = false;
   const RecordEntry* entry = read_.own.find(path);
-  return entry == nullptr || !entry->busy ||
-         found->second != FolderEntry::Kind::kFile;
+  if (entry != nullptr && kind == FolderEntry::Kind::kFile) {
+    // A run was writing it, or it holds bytes beangen-build wrote there (a
+    // removal a stopped machine undid, an earlier version's run stopped).
+    Digest held;
+    ours = entry->busy ||
+           (digestAt(*classes_, temporaryOf(path), &held) == 0 &&
+            std::binary_search(entry->digests.begin(), entry->digests.end(),
+                               held));
+  }
+  temporaries_[path] = ours;
+  return ours;
 }
 
 void OutputFolder::survey(std::vector<BuildClass>* classes,
@@ -699,15 +716,15 @@ FolderFault OutputFolder::writeRecord(const std::string& text) {
 
 void OutputFolder::sweep() {
   // Never anyone else's: each is the temporary file of a class that the
-  // record, written before the file was made, says a run was writing.
+  // record, written before the file was made, says a run was writing, or
+  // holds what beangen-build wrote there.
   for (const RecordEntry& entry : read_.own.entries()) {
-    if (!entry.busy) continue;
     std::string_view name;
     std::string folder = parentOf(entry.path, &name);
     const Listing& listed = listing(folder);
     auto found = listed.names.find(temporaryOf(name));
     if (found != listed.names.end() &&
-        found->second == FolderEntry::Kind::kFile) {
+        temporaryIsOurs(entry.path, found->second)) {
       classes_->remove(temporaryOf(entry.path));
     }
   }

@@ -120,10 +120,14 @@ class OutputFolder {
   // gives its bytes and they are there.
   Held look(const std::string& path, const std::string* expected);
 
-  // Returns whether something that is not the run's has the name of the
-  // temporary file of `path`: anything there but a regular file that the
-  // record as read says a run was writing.
+  // Returns whether something that is not the run's to remove has the name
+  // of the temporary file of `path`.
   bool temporaryTaken(const std::string& path);
+
+  // Returns whether the file of `kind` at the temporary name of `path` is
+  // the run's to remove: a regular file that the record says a run was
+  // writing, or whose bytes the record lists for `path`.
+  bool temporaryIsOurs(const std::string& path, FolderEntry::Kind kind);
 
   // Writes `bytes` to the temporary file of `path`, making its folders.
   // Returns the fault, of Action::kNone where there was none; then the
@@ -175,6 +179,7 @@ class OutputFolder {
   Folder* state_ = nullptr;  // own_state_, or classes_
   std::string name_;         // the output folder, from the state folder
   std::map<std::string, Listing> listings_;
+  std::map<std::string, bool> temporaries_;  // temporaryIsOurs(), known
   std::set<std::string> made_;  // folders known to be there
   RecordFile read_;             // the record as read
   // The state folder's record holds exactly read_.text(), or written_.

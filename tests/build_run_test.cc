@@ -968,7 +968,9 @@ TEST_P(BuildRunTest, TemporaryNamesOfAnothersAreLeftAlone) {
 TEST_P(BuildRunTest, SweepsOnlyTheTemporaryFilesOfAStoppedRun) {
   files.put("A.txt", "A int a");
   files.put("B.txt", "B int b");
-  const std::vector<std::string> kRun = {"-d", "gen", "A.txt", "B.txt"};
+  files.put("C.txt", "C int c");
+  const std::vector<std::string> kRun = {"-d", "gen", "A.txt", "B.txt",
+                                         "C.txt"};
   ASSERT_EQ(build(files, kRun).status, 0);
   // A run that changes A stops once A's temporary file is written; another
   // stopped as it began the record's next text.
@@ -980,8 +982,11 @@ TEST_P(BuildRunTest, SweepsOnlyTheTemporaryFilesOfAStoppedRun) {
   files.stopAfter(SIZE_MAX);
   ASSERT_NE(files.at("gen/.A.java.beangen-tmp"), nullptr);
   files.put("gen/..beangen-build.list.beangen-tmp", "# beangen-build: the c");
-  // Beside B, which no run was writing, a file of the user's.
+  // Beside B, which no run was writing, a file of the user's; beside C, a
+  // copy of the class C as beangen-build wrote it, what a removal leaves
+  // where the machine stopped before the folder was made to last.
   files.put("gen/.B.java.beangen-tmp", "mine");
+  files.put("gen/.C.java.beangen-tmp", runOn("C int c").out);
   files.put("A.txt", "A int a");
   BuildReport report = build(files, kRun);
   EXPECT_EQ(said(report), "");
@@ -989,7 +994,7 @@ TEST_P(BuildRunTest, SweepsOnlyTheTemporaryFilesOfAStoppedRun) {
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{
                       ".B.java.beangen-tmp", ".beangen-build.list",
-                      ".beangen-build.lock", "A.java", "B.java"}));
+                      ".beangen-build.lock", "A.java", "B.java", "C.java"}));
   EXPECT_EQ(bytesAt(files, ".B.java.beangen-tmp"), "mine");
   // Nor is it taken when B changes: B is not written.
   files.put("B.txt", "B int b int c");
