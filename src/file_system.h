@@ -150,7 +150,8 @@ class Folder {
   // Puts in `*chain` each folder from the root down to this one, then the
   // file `name` in it where there is one, as the system tells who owns and
   // who may write each; and in `*user` the user that runs. kMoved where
-  // this folder is no longer at the path it was opened by.
+  // this folder is no longer at the path it was opened by; after an error,
+  // `*chain` holds the entries seen before it.
   virtual int describe(const std::string& name, TrustUser* user,
                        std::vector<ChainEntry>* chain) = 0;
 };

@@ -284,18 +284,21 @@ FolderFault OutputFolder::trust(Folder& folder, const std::string& shown,
   using Action = FolderFault::Action;
   TrustUser user;
   std::vector<ChainEntry> chain;
-  if (int error = folder.describe(std::string(kRecordName), &user, &chain)) {
+  int error = folder.describe(std::string(kRecordName), &user, &chain);
+  // What was seen of the chain is judged first: where another user moved a
+  // folder of it meanwhile, one that they could change was seen on the way.
+  Distrust distrust = trustFault(user, chain);
+  bool has_record = error == 0 && !chain.empty() &&
+                    chain.back().kind != ChainEntry::Kind::kFolder;
+  if (distrust.reason != Distrust::Reason::kNone &&
+      (!with_record || has_record || error != 0)) {
+    return FolderFault{Action::kUntrusted, shown, 0, distrust};
+  }
+  if (error != 0) {
     return FolderFault{with_record ? Action::kOpen : Action::kOpenState, shown,
                        error};
   }
-  bool has_record =
-      !chain.empty() && chain.back().kind != ChainEntry::Kind::kFolder;
-  Distrust distrust = trustFault(user, chain);
-  if (distrust.reason == Distrust::Reason::kNone ||
-      (with_record && !has_record)) {
-    return FolderFault();
-  }
-  return FolderFault{Action::kUntrusted, shown, 0, distrust};
+  return FolderFault();
 }
 
 int OutputFolder::makeFoldersOf(const std::string& path) {

@@ -246,6 +246,7 @@ void runningUser(RunningUser* user);
 // `path` reached, with no link on the way, then the entry `name` in it,
 // where there is one ("" for none). Each folder is looked at by its path
 // after the one above it; the last must be `folder` itself, else kMoved.
+// After an error, `into` has had the entries seen before it.
 int describeChain(const char* path, int folder, const char* name,
                   OwnershipReceiver& into);
 
