@@ -31,9 +31,11 @@ endforeach()
 foreach(module plugin-runner maven-plugin)
   configure_file("${WORK_DIR}/${module}/pom.xml.in" "${WORK_DIR}/${module}/pom.xml" @ONLY)
 endforeach()
-# The golden runs of beangen-build's output and the table of which files are
-# descriptions, which the runner's tests read.
+# The golden runs of beangen-build's output, the table of which files are
+# descriptions and the table of the rule of trust, which the runner's tests
+# read.
 file(COPY "${SOURCE_DIR}/tests/protocol/golden.txt" "${SOURCE_DIR}/tests/protocol/descriptions.txt"
+          "${SOURCE_DIR}/tests/protocol/trust.txt"
      DESTINATION "${WORK_DIR}/plugin-runner/src/test/resources/org/beangen/runner")
 file(WRITE "${WORK_DIR}/gradle-plugin/gradle.properties" "version=${VERSION}\n")
 # One reactor, so that the Maven plugin finds the runner it depends on.

@@ -236,6 +236,7 @@ if(beangen_repository_state STREQUAL "built")
             ${PROJECT_SOURCE_DIR}/cmake/build_maven_repository.cmake
             ${PROJECT_SOURCE_DIR}/tests/protocol/golden.txt
             ${PROJECT_SOURCE_DIR}/tests/protocol/descriptions.txt
+            ${PROJECT_SOURCE_DIR}/tests/protocol/trust.txt
     COMMENT "Building beangen's runner and plugins into ${beangen_repository}"
     VERBATIM)
   add_custom_target(maven_repository DEPENDS ${PROJECT_BINARY_DIR}/maven-repo.stamp)
