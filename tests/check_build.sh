@@ -545,7 +545,12 @@ case $check in
         as "$who" ${BEANGEN_EMULATOR:-} "$work/beangen-build" "$@"
       fi
     }
-    command -v strace > /dev/null && BEANGEN_TEST_STRACE=1
+    # Under an emulator, strace would see it start the emulator.
+    if [ -z "${BEANGEN_EMULATOR:-}" ] && command -v strace > /dev/null; then
+      BEANGEN_TEST_STRACE=1
+    else
+      echo "no strace here, or an emulator between: which programs start is not watched"
+    fi
     # ran_nothing_else LOG: LOG shows no program started but beangen-build.
     ran_nothing_else() {
       [ -n "${BEANGEN_TEST_STRACE:-}" ] || return 0
@@ -716,6 +721,18 @@ case $check in
     beangen_says "my project/src/Person.txt" >> expected
     cmp expected "my project/gen/out/org/x/Person.java" || fail "the class under Wine"
     echo "backslashes and spaces: the class in place, with line feeds"
+    # The rule of trust through Windows' owners and access lists, as Wine
+    # tells them of a POSIX folder: one that every user may write is
+    # everyone's to change.
+    chmod 777 "my project/gen/out"
+    run_build -d 'my project\gen\out' --package org.x -- 'my project\src\Person.txt' 2> err; status=$?
+    [ "$status" = 1 ] || fail "a state folder everyone may change: exit status $status"
+    grep -q "^my project.gen.out: error: another user could change the record there, so beangen-build takes none and changes nothing: .*my project.gen.out may be changed by S-1-1-0; give --state-dir" err ||
+      { cat err; fail "no diagnostic for a state folder everyone may change"; }
+    chmod 755 "my project/gen/out"
+    run_build -d 'my project\gen\out' --package org.x -- 'my project\src\Person.txt' ||
+      fail "the state folder of the user's own again"
+    echo "a state folder that everyone may change, by its access list: refused"
     ;;
 
   *) echo "unknown check: $check"; exit 2 ;;
