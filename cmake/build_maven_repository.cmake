@@ -2,7 +2,9 @@
 # sources and lays them out as a Maven repository, the same bytes from the
 # same sources:
 #   cmake -DSETTINGS=FILE -P build_maven_repository.cmake
-# where FILE sets SOURCE_DIR, WORK_DIR, OUTPUT, VERSION, MVN, GRADLE, and as
+# where FILE sets SOURCE_DIR, WORK_DIR, OUTPUT, VERSION, RELEASE_DATE (its
+# date, YYYY-MM-DD, the jars' time), MVN, GRADLE, FIELD_TYPES (the type
+# tokens of the table, one a line), and as
 # lists MAVEN_ARGS, GRADLE_ARGS and PROGRAMS (PLATFORM=PATH, the programs
 # the runner carries); and TESTS, to run the modules' tests as well (then
 # EXECUTABLE, the program they run where not empty, KOTLINC and GRADLE_LIB
@@ -13,15 +15,16 @@
 # org.beangen.gradle.plugin (pom), each file with its .md5 and .sha1, and the
 # group's plugin prefix. What mvn and gradle said is in WORK_DIR/build.log.
 include("${SETTINGS}")
-foreach(variable SOURCE_DIR WORK_DIR OUTPUT VERSION MVN GRADLE PROGRAMS)
+foreach(variable SOURCE_DIR WORK_DIR OUTPUT VERSION RELEASE_DATE MVN GRADLE PROGRAMS FIELD_TYPES)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "build_maven_repository.cmake: ${SETTINGS} does not set ${variable}")
   endif()
 endforeach()
 set(PROJECT_VERSION "${VERSION}")
+set(BEANGEN_RELEASE_DATE "${RELEASE_DATE}")
 
 # The modules are built from copies, so that the source tree stays as it is;
-# their poms take the version here.
+# their poms take the version and its date here.
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 foreach(module plugin-runner maven-plugin gradle-plugin)
@@ -33,10 +36,15 @@ foreach(module plugin-runner maven-plugin)
 endforeach()
 # The golden runs of beangen-build's output, the table of which files are
 # descriptions and the table of the rule of trust, which the runner's tests
-# read.
+# read; the type tokens, which every module's tests read.
 file(COPY "${SOURCE_DIR}/tests/protocol/golden.txt" "${SOURCE_DIR}/tests/protocol/descriptions.txt"
           "${SOURCE_DIR}/tests/protocol/trust.txt"
      DESTINATION "${WORK_DIR}/plugin-runner/src/test/resources/org/beangen/runner")
+foreach(resources plugin-runner/src/test/resources/org/beangen/runner
+                  maven-plugin/src/test/resources/org/beangen/maven
+                  gradle-plugin/src/test/resources/org/beangen/gradle)
+  configure_file("${FIELD_TYPES}" "${WORK_DIR}/${resources}/field_types.txt" COPYONLY)
+endforeach()
 file(WRITE "${WORK_DIR}/gradle-plugin/gradle.properties" "version=${VERSION}\n")
 # One reactor, so that the Maven plugin finds the runner it depends on.
 file(WRITE "${WORK_DIR}/pom.xml"

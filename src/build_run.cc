@@ -23,8 +23,9 @@ Diagnostic about(std::string file, std::string message,
 // Returns a diagnostic at the class name of `one`.
 Diagnostic atClassName(const BuildClass& one, std::string message,
                        Severity severity = Severity::kError) {
-  return Diagnostic{one.file, locationOf(one.source, one.made.nameAt), severity,
-                    std::move(message)};
+  return Diagnostic{
+      one.file, locationOf(one.source, one.made.nameAt, one.made.name.size()),
+      severity, std::move(message)};
 }
 
 // Returns whether `name` ends with `end`.
@@ -225,12 +226,11 @@ bool collectDescriptions(const BuildOptions& options, FileSystem& files,
   return true;
 }
 
-void makeClasses(const ClassSettings& settings, bool name_only,
+void makeClasses(const ClassSettings& settings,
                  std::vector<BuildClass>* classes) {
   for (BuildClass& one : *classes) {
     if (!one.made.diagnostics.empty()) continue;  // not read
-    one.made = name_only ? nameClass(one.file, one.source, settings)
-                         : makeClass(one.file, one.source, settings);
+    one.made = makeClass(one.file, one.source, settings);
   }
   refuseSharedFiles(classes);
 }
@@ -292,6 +292,7 @@ BuildReport runBeangenBuild(const std::vector<std::string>& arguments,
   BuildReport report;
   BuildOptions options;
   std::string problem = parseBuildOptions(arguments, &options);
+  report.form = options.diagnostics;
   if (!problem.empty()) {
     report.status = kUsageError;
     report.diagnostics.push_back(about("", problem));
@@ -301,7 +302,7 @@ BuildReport runBeangenBuild(const std::vector<std::string>& arguments,
   }
   switch (options.action) {
     case BuildOptions::Action::kHelp:
-      report.out = std::string(kBuildUsage);
+      report.out = buildUsage();
       return report;
     case BuildOptions::Action::kVersion:
       report.out = "beangen-build " + std::string(version) + "\n";
@@ -329,7 +330,7 @@ BuildReport runBeangenBuild(const std::vector<std::string>& arguments,
     report.status = kFailed;
     return report;
   }
-  makeClasses(settings, listing, &classes);
+  makeClasses(settings, &classes);
   bool all_made = true;
   for (const BuildClass& one : classes) {
     all_made = all_made && one.made.made;
@@ -354,15 +355,13 @@ BuildReport runBeangenBuild(const std::vector<std::string>& arguments,
 }
 
 int printReport(const BuildReport& report, ByteSink& out, ByteSink& errors) {
-  std::string said;
-  for (const Diagnostic& diagnostic : report.diagnostics) {
-    said += formatDiagnostic(diagnostic);
-  }
+  std::string said = formatDiagnostics(report.diagnostics, report.form);
   int said_error = writeAll(errors, said.data(), said.size());
   int out_error = writeAll(out, report.out.data(), report.out.size());
   if (out_error != 0) {
-    std::string line = formatDiagnostic(
-        about("", "cannot write the output: " + describeFileError(out_error)));
+    std::string line = formatDiagnostics(
+        {about("", "cannot write the output: " + describeFileError(out_error))},
+        report.form);
     writeAll(errors, line.data(), line.size());
     return kFailed;
   }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "build_record.h"
@@ -238,6 +239,36 @@ TEST_P(BuildRunTest, KeepsAStaleClassListedUntilItIsGone) {
   EXPECT_EQ(recordOf(files), std::vector<std::string>{"org/x/A.java"});
 }
 
+TEST_P(BuildRunTest, WhileADescriptionFailsNoClassIsRemoved) {
+  files.put("A.txt", "A int a");
+  files.put("C.txt", "C int c");
+  files.put("D.txt", "D int d");
+  const std::vector<std::string> kAll = {"-d",    "gen",   "--package", "org.x",
+                                         "A.txt", "C.txt", "D.txt"};
+  ASSERT_EQ(build(files, kAll).status, 0);
+  // C's description fails and D's is gone: C's class cannot be told from a
+  // stale one (its description may now name another class), so neither
+  // class goes, and both stay listed.
+  files.put("C.txt", "C Bool c");
+  BuildReport report = build(files, kArguments);
+  EXPECT_EQ(report.status, 1);
+  EXPECT_EQ(said(report), "C.txt:1:3: error: invalid type 'Bool' (types: " +
+                              typeList() + ")\n");
+  EXPECT_EQ(bytesAt(files, "org/x/C.java"), javaFile("C int c"));
+  EXPECT_EQ(bytesAt(files, "org/x/D.java"), javaFile("D int d"));
+  EXPECT_EQ(recordOf(files),
+            (std::vector<std::string>{"org/x/A.java", "org/x/C.java",
+                                      "org/x/D.java"}));
+  // Once every description makes its class, the stale one goes.
+  files.put("C.txt", "C int c int e");
+  report = build(files, kArguments);
+  EXPECT_EQ(said(report), "");
+  EXPECT_EQ(bytesAt(files, "org/x/C.java"), javaFile("C int c int e"));
+  EXPECT_EQ(bytesAt(files, "org/x/D.java"), "missing");
+  EXPECT_EQ(recordOf(files),
+            (std::vector<std::string>{"org/x/A.java", "org/x/C.java"}));
+}
+
 TEST_P(BuildRunTest, ARecordThatCannotBeReadChangesNothing) {
   struct RecordCase {
     std::string name;
@@ -412,6 +443,49 @@ TEST_P(BuildRunTest, WritesThroughTheFoldersItSurveyedWhateverIsSwappedIn) {
     build(swapped, {"-d", "gen", "--package", "org.x", "A.txt"});
     EXPECT_EQ(bytesAt(swapped, "org/x/A.java"), "PRECIOUS");
   }
+}
+
+TEST_P(BuildRunTest, NeverReplacesAFileThatAppearsWhereItMakesAClass) {
+  // After any call of a run that makes A's class anew, someone else's file
+  // appears where the class goes, if nothing is there yet: it is never
+  // replaced, and a run that found the place empty says so.
+  files.put("A.txt", "A int a");
+  files.put("C.txt", "C int c");
+  ASSERT_EQ(build(files, {"-d", "gen", "--package", "org.x", "C.txt"}).status,
+            0);
+  const size_t kCalls = [&] {
+    FakeFileSystem probe = files;
+    size_t before = probe.calls();
+    build(probe, kArguments);
+    return probe.calls() - before;
+  }();
+  size_t appeared = 0;
+  for (size_t call = 1; call < kCalls; ++call) {
+    SCOPED_TRACE(call);
+    FakeFileSystem raced = files;
+    bool put = false;
+    raced.afterCall(raced.calls() + call, [&raced, &put] {
+      if (raced.at("gen/org/x/A.java") != nullptr) return;
+      raced.put("gen/org/x/A.java", "PRECIOUS");
+      put = true;
+    });
+    BuildReport report = build(raced, kArguments);
+    if (!put) continue;
+    EXPECT_EQ(bytesAt(raced, "org/x/A.java"), "PRECIOUS");
+    EXPECT_EQ(report.status, 1);
+    if (said(report).find("another file appeared there") != std::string::npos) {
+      ++appeared;
+      EXPECT_EQ(said(report),
+                "gen/org/x/A.java: error: another file appeared there, so the "
+                "class is not written: move the file away, or give "
+                "beangen-build an output folder of its own\n");
+    }
+    std::vector<std::string> record = recordOf(raced);
+    EXPECT_EQ(std::find(record.begin(), record.end(), "org/x/A.java"),
+              record.end());
+  }
+  // Between the survey and the class's taking its place.
+  EXPECT_GT(appeared, 0u);
 }
 
 TEST_P(BuildRunTest, ReadsEveryDescriptionBeforeItTakesTheLock) {
@@ -703,6 +777,84 @@ TEST_P(BuildRunTest, ReportsAFailedWriteOfItsOutput) {
               "beangen-build: error: cannot write the output: No space left "
               "on device\n");
   }
+}
+
+TEST_P(BuildRunTest, ListsAClassExactlyWhenARunWritesIt) {
+  const std::vector<std::pair<std::string, std::string>> kDescriptions = {
+      {"A.txt", "A int a"},
+      {"Empty.txt", "Point"},
+      {"Hides.txt", "String String s"},
+      {"Clash.txt", "Clash int x int X"},
+      {"Bad.txt", "Bad Bool b"},
+      {"Again.txt", "A int b"},
+      {"Z.txt", "Z int z"},
+  };
+  std::vector<std::string> listing = {"-d", "gen", "--list"};
+  std::vector<std::string> running = {"-d", "gen", "--verbose"};
+  for (const auto& [name, bytes] : kDescriptions) {
+    files.put(name, bytes);
+    listing.push_back(name);
+    running.push_back(name);
+  }
+  BuildReport listed = build(files, listing);
+  EXPECT_EQ(listed.out, "Z.java\n");
+  EXPECT_EQ(listed.status, 1);
+  EXPECT_EQ(files.at("gen"), nullptr);
+  BuildReport ran = build(files, running);
+  EXPECT_EQ(ran.out, "wrote Z.java\n");
+  EXPECT_EQ(said(listed), said(ran));
+  EXPECT_EQ(
+      said(listed),
+      "Empty.txt:1:1: error: class 'Point' has no fields\n"
+      "Hides.txt:1:1: error: class name 'String' would hide the type "
+      "String that its fields use\n"
+      "Clash.txt:1:17: error: fields 'x' and 'X' would both have the "
+      "accessors setX and getX\n"
+      "Clash.txt:1:11: note: the first field 'x'\n"
+      "Bad.txt:1:5: error: invalid type 'Bool' (types: " +
+          typeList() +
+          ")\n"
+          "Again.txt:1:1: error: class 'A' is described twice: here and in "
+          "A.txt\n"
+          "A.txt:1:1: note: the other description of class 'A'\n");
+}
+
+TEST_P(BuildRunTest, PrintsItsDiagnosticsInTheFormAskedFor) {
+  files.put("Bad.txt", "Bad\nint 9x\nBool b");
+  BuildReport report =
+      build(files, {"-d", "gen", "--diagnostics=json", "Bad.txt", "Gone.txt"});
+  StringSink out;
+  StringSink errors;
+  EXPECT_EQ(printReport(report, out, errors), 1);
+  EXPECT_EQ(
+      errors.bytes,
+      "{\"file\":\"Bad.txt\",\"line\":2,\"column\":5,\"endColumn\":7,"
+      "\"severity\":\"error\",\"message\":\"field name '9x' is not a "
+      "Java name\",\"notes\":[]}\n"
+      "{\"file\":\"Bad.txt\",\"line\":3,\"column\":1,\"endColumn\":5,"
+      "\"severity\":\"error\",\"message\":\"invalid type 'Bool' (types: " +
+          typeList() +
+          ")\",\"notes\":[]}\n"
+          "{\"file\":\"Gone.txt\",\"severity\":\"error\",\"message\":"
+          "\"cannot read: No such file or directory\",\"notes\":[]}\n");
+  // A usage error too, and a failed write of the output.
+  report = build(files, {"--diagnostics", "json", "--bogus"});
+  errors.bytes.clear();
+  EXPECT_EQ(printReport(report, out, errors), 2);
+  EXPECT_EQ(errors.bytes,
+            "{\"file\":null,\"severity\":\"error\",\"message\":\"unknown "
+            "option '--bogus' (a description whose name starts with '-' goes "
+            "after '--')\",\"notes\":[{\"file\":null,\"severity\":\"note\","
+            "\"message\":\"try 'beangen-build --help'\"}]}\n");
+  files.put("Good.txt", "Good int a");
+  report =
+      build(files, {"--diagnostics=json", "-d", "gen", "--list", "Good.txt"});
+  FailingSink full(ENOSPC);
+  errors.bytes.clear();
+  EXPECT_EQ(printReport(report, full, errors), 1);
+  EXPECT_EQ(errors.bytes,
+            "{\"file\":null,\"severity\":\"error\",\"message\":\"cannot "
+            "write the output: No space left on device\",\"notes\":[]}\n");
 }
 
 TEST_P(BuildRunTest, RenamedInCaseOnly) {

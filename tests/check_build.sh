@@ -126,7 +126,8 @@ case $check in
     # its diagnostic, or - for a class.
     names=() contents=() diagnostics=()
     row() { names+=("$1"); contents+=("$2"); diagnostics+=("$3"); }
-    types="(types: int, String, TextField, StringItem)"
+    list=$(type_list) || fail "no list of the table's types"
+    types="(types: $list)"
     row Person.txt 'Person\nint age\nString name\n' -
     row empty.txt '' "d/empty.txt:1:1: error: empty description: no class name"
     row blank.txt '\n\n  ' "d/blank.txt:3:3: error: empty description: no class name"

@@ -204,7 +204,8 @@ echo "a description named $hostile is only a name"
 printf 'Bad\nint count\nDouble ratio\n' > "$app/Bad.txt"
 if build "$work/bad.log"; then cat "$work/bad.log"; fail "a bad description built"; fi
 [ -n "${BEANGEN_SHOW_LOGS:-}" ] && cat "$work/bad.log"
-diagnostic="Bad.txt:3:1: error: invalid type 'Double' (types: int, String, TextField, StringItem)"
+list=$(type_list) || fail "no list of the table's types"
+diagnostic="Bad.txt:3:1: error: invalid type 'Double' (types: $list)"
 grep -qF "$diagnostic" "$work/bad.log" || { cat "$work/bad.log"; fail "no diagnostic: $diagnostic"; }
 grep -q "Bad.txt" "$work/bad.log" || { cat "$work/bad.log"; fail "the message does not name Bad.txt"; }
 grep -m 3 -E 'Bad.txt|Invalid type|invalid type|Error. Usage' "$work/bad.log"

@@ -39,3 +39,14 @@ skip_under_emulator() {
     exit 77
   fi
 }
+
+# type_list: prints the type tokens of the table as a diagnostic lists them,
+# "int, String, ...", from BEANGEN_FIELD_TYPES, the file of them one a line
+# that configure writes into the build folder (field_types.txt).
+type_list() {
+  [ -s "${BEANGEN_FIELD_TYPES:-}" ] || {
+    echo "BEANGEN_FIELD_TYPES names no file of the table's types (build/field_types.txt)" >&2
+    return 1
+  }
+  awk '{ printf "%s%s", (NR > 1 ? ", " : ""), $0 } END { print "" }' "$BEANGEN_FIELD_TYPES"
+}

@@ -78,7 +78,7 @@ TEST(ProtocolTest, PrintsTheGoldenRunsByteForByte) {
     EXPECT_EQ(std::to_string(status) + "\n", sections[i + 3].body);
     i += 3;
   }
-  EXPECT_EQ(runs, 4u);
+  EXPECT_EQ(runs, 6u);
 }
 
 TEST(ProtocolTest, FindsTheDescriptionsOfTheTable) {

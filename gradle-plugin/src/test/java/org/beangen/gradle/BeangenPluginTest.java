@@ -2,10 +2,14 @@ package org.beangen.gradle;
 
 import static org.junit.Assert.assertEquals;
 import static org.junit.Assert.assertFalse;
+import static org.junit.Assert.assertNotNull;
 import static org.junit.Assert.assertTrue;
 
+import java.io.BufferedReader;
 import java.io.File;
 import java.io.IOException;
+import java.io.InputStream;
+import java.io.InputStreamReader;
 import java.net.URL;
 import java.net.URLClassLoader;
 import java.nio.charset.StandardCharsets;
@@ -15,6 +19,7 @@ import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.Collections;
 import java.util.List;
+import java.util.stream.Collectors;
 import org.beangen.runner.Program;
 import org.gradle.testkit.runner.BuildResult;
 import org.gradle.testkit.runner.GradleRunner;
@@ -177,7 +182,7 @@ public class BeangenPluginTest {
         BuildResult result = gradle("--console=plain", "classes").buildAndFail();
         assertEquals(TaskOutcome.FAILED, generateBeans(result));
         String diagnostic = new File(project, "src/main/beangen/Bad.txt").getCanonicalPath()
-                + ":3:1: error: invalid type 'Bool' (types: int, String, TextField, StringItem)";
+                + ":3:1: error: invalid type 'Bool' (types: " + typeList() + ")";
         // At the start of a line, where IDEs look for it.
         assertTrue(result.getOutput(), result.getOutput().contains("\n" + diagnostic));
         assertFalse(generated("Bad.java").exists());
@@ -329,6 +334,18 @@ public class BeangenPluginTest {
             for (java.nio.file.Path path : (Iterable<java.nio.file.Path>) paths::iterator) {
                 Files.copy(path, to.resolve(from.relativize(path)));
             }
+        }
+    }
+
+    /**
+     * Returns the type tokens of beangen's type table as a diagnostic lists them, from
+     * field_types.txt, which the build writes from the table into the tests' resources.
+     */
+    private static String typeList() throws IOException {
+        try (InputStream in = BeangenPluginTest.class.getResourceAsStream("field_types.txt")) {
+            assertNotNull("field_types.txt is among the test's resources", in);
+            return new BufferedReader(new InputStreamReader(in, StandardCharsets.UTF_8)).lines()
+                    .collect(Collectors.joining(", "));
         }
     }
 }

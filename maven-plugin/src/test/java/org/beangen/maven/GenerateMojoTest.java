@@ -2,11 +2,15 @@ package org.beangen.maven;
 
 import static org.junit.Assert.assertEquals;
 import static org.junit.Assert.assertFalse;
+import static org.junit.Assert.assertNotNull;
 import static org.junit.Assert.assertTrue;
 import static org.junit.Assert.fail;
 
+import java.io.BufferedReader;
 import java.io.File;
 import java.io.IOException;
+import java.io.InputStream;
+import java.io.InputStreamReader;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.util.ArrayList;
@@ -215,7 +219,7 @@ public class GenerateMojoTest {
             fail("a wrong description built");
         } catch (MojoFailureException e) {
             assertEquals("beangen-build failed (exit status 1):\n" + bad
-                    + ":2:1: error: invalid type 'Bool' (types: int, String, TextField, StringItem)",
+                    + ":2:1: error: invalid type 'Bool' (types: " + typeList() + ")",
                     e.getMessage());
         }
         // The class of the earlier, good description stays: while a description fails,
@@ -273,5 +277,17 @@ public class GenerateMojoTest {
         mojo.execute();
         assertFalse(output.exists());
         assertEquals(new ArrayList<String>(), mojo.project.getCompileSourceRoots());
+    }
+
+    /**
+     * Returns the type tokens of beangen's type table as a diagnostic lists them, from
+     * field_types.txt, which the build writes from the table into the tests' resources.
+     */
+    private static String typeList() throws IOException {
+        try (InputStream in = GenerateMojoTest.class.getResourceAsStream("field_types.txt")) {
+            assertNotNull("field_types.txt is among the test's resources", in);
+            return new BufferedReader(new InputStreamReader(in, StandardCharsets.UTF_8)).lines()
+                    .collect(Collectors.joining(", "));
+        }
     }
 }

@@ -82,6 +82,7 @@ public final class BeangenBuild {
             command.add(stateDirectory.getPath());
         }
         command.add("--verbose");
+        command.add("--diagnostics=json");
         command.addAll(settings);
         for (File folder : sourceFolders) {
             command.add("--source-dir");
@@ -109,8 +110,9 @@ public final class BeangenBuild {
     }
 
     /**
-     * Returns what a run with --verbose did and said, read from its exit status and the lines
-     * of its standard output and standard error, as doc/protocol.md writes them down.
+     * Returns what a run with --verbose and --diagnostics=json did and said, read from its exit
+     * status and the lines of its standard output and standard error, as doc/protocol.md
+     * writes them down: each error followed by its notes.
      */
     static Result read(int status, List<String> printed, List<String> said) {
         List<String> written = new ArrayList<>();
@@ -124,7 +126,7 @@ public final class BeangenBuild {
         }
         List<Diagnostic> diagnostics = new ArrayList<>();
         for (String line : said) {
-            diagnostics.add(Diagnostic.parse(line));
+            diagnostics.addAll(Diagnostic.parse(line));
         }
         return new Result(status, written, removed, diagnostics);
     }
