@@ -23,6 +23,7 @@ fail() { echo "FAILED: $*"; exit 1; }
 [ "$(id -u)" = 0 ] || { echo "check_cache.sh: left out: it needs root"; exit 0; }
 command -v strace > /dev/null || fail "no strace, to see which programs start"
 python=$(PATH=/usr/local/bin:/usr/bin:/bin command -v python3) || fail "no python3, for the swapping loop"
+# shellcheck source=tests/users.sh
 . "$here/../tests/users.sh"
 work=$(mktemp -d) || exit 1
 chmod 755 "$work"

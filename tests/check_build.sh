@@ -473,6 +473,7 @@ case $check in
 
   shared)
     [ "$(id -u)" = 0 ] || fail "needs root, to run as another user"
+    # shellcheck source=tests/users.sh
     . "$here/users.sh"
     trap 'remove_users; rm -rf "$work"' EXIT
     chmod 755 "$work"
@@ -515,6 +516,7 @@ case $check in
     [ "$(id -u)" = 0 ] || fail "needs root, to run as other users"
     # A python3 that other users may run, for the swapping loop.
     python=$(PATH=/usr/local/bin:/usr/bin:/bin command -v python3) || fail "no python3, for the swapping loop"
+    # shellcheck source=tests/users.sh
     . "$here/users.sh"
     swapper=
     stop_swapper() {
@@ -567,7 +569,7 @@ case $check in
     # project WHO: a project of WHO's in $work/WHO: a description, and a
     # hand-written gen/Foo.java that no description makes.
     project() {
-      rm -rf "$work/$1"
+      rm -rf "${work:?}/$1"
       mkdir -p "$work/$1/d" "$work/$1/gen"
       printf 'Person int a' > "$work/$1/d/Person.txt"
       echo "written by hand" > "$work/$1/gen/Foo.java"

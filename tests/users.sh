@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the checks that run as other users (as root): throwaway users,
 # each with a group of its own of its own id, as useradd makes them where
 # the ids are free (the group the rule of trust takes for the user's own),
