@@ -98,7 +98,7 @@ function(run what)
     message(FATAL_ERROR "${output}\nbuilding the ${what} failed (${status}): ${ARGN}\n(all of it: ${log})")
   endif()
   # The tests' summary lines.
-  string(REGEX MATCHALL "[^\n]*(Tests run:|Passed: |BeangenPluginTest >|BUILD S|Gradle types and members|from Kotlin| cache|left out|compiled against|not served)[^\n]*"
+  string(REGEX MATCHALL "[^\n]*(Tests run:|Passed: |BeangenPluginTest >|BUILD S|Gradle types and members|from Kotlin| cache|swapped|left out|compiled against|not served)[^\n]*"
          said "${output}")
   foreach(line IN LISTS said)
     message(STATUS "${line}")
