@@ -114,16 +114,18 @@ Diagnostic refusal(const OutputFolder& folder, const BuildClass& one) {
 
 // Returns who, other than the user, owns or may change the entry that
 // `distrust` names: "belongs to the user of id 1001", "may be written by
-// every user".
+// every user", "may be changed by Everyone (S-1-1-0)".
 std::string whoMayChange(const Distrust& distrust) {
   const std::string& who = distrust.who;
   bool sid = who.compare(0, 2, "S-") == 0;
+  std::string named =
+      distrust.name.empty() ? who : distrust.name + " (" + who + ")";
   if (distrust.reason == Distrust::Reason::kOwner) {
-    return sid ? "belongs to " + who : "belongs to the user of id " + who;
+    return sid ? "belongs to " + named : "belongs to the user of id " + who;
   }
   if (who == "others") return "may be written by every user";
   if (who == "everyone") return "has no access list: every user may change it";
-  if (sid) return "may be changed by " + who;
+  if (sid) return "may be changed by " + named;
   return "may be written by the " + who.substr(0, 5) + " of id " +
          who.substr(6);
 }

@@ -70,11 +70,12 @@ class Chain : public platform::OwnershipReceiver {
     taken.group_id = entry.group_id;
     taken.mode = entry.mode;
     taken.owner = std::string(entry.owner);
+    taken.owner_name = std::string(entry.owner_name);
     for (size_t i = 0; i < entry.entry_count; ++i) {
       const platform::AccessEntry& access = entry.entries[i];
-      taken.entries.push_back(
-          ChainEntry::Access{access.allows, access.inherit_only, access.rights,
-                             std::string(access.who)});
+      taken.entries.push_back(ChainEntry::Access{
+          access.allows, access.inherit_only, access.rights,
+          std::string(access.who), std::string(access.name)});
     }
     chain_->push_back(std::move(taken));
   }
@@ -266,8 +267,9 @@ Distrust trustFault(const TrustUser& user,
   for (size_t at = 0; at < chain.size(); ++at) {
     const ChainEntry& entry = chain[at];
     bool folder = entry.kind == ChainEntry::Kind::kFolder;
-    auto fault = [&](Distrust::Reason reason, std::string who) {
-      return Distrust{reason, at, entry.path, std::move(who)};
+    auto fault = [&](Distrust::Reason reason, std::string who,
+                     std::string name = std::string()) {
+      return Distrust{reason, at, entry.path, std::move(who), std::move(name)};
     };
     if (entry.owner.empty()) {
       if (entry.owner_id != user.id && entry.owner_id != 0) {
@@ -287,7 +289,7 @@ Distrust trustFault(const TrustUser& user,
       continue;
     }
     if (!trusted(entry.owner)) {
-      return fault(Distrust::Reason::kOwner, entry.owner);
+      return fault(Distrust::Reason::kOwner, entry.owner, entry.owner_name);
     }
     if (entry.entries.empty()) {
       return fault(Distrust::Reason::kWriter, "everyone");
@@ -298,7 +300,7 @@ Distrust trustFault(const TrustUser& user,
       }
       if ((access.rights & kWindowsChange) != 0 ||
           (!folder && (access.rights & kWindowsAdd) != 0)) {
-        return fault(Distrust::Reason::kWriter, access.who);
+        return fault(Distrust::Reason::kWriter, access.who, access.name);
       }
     }
   }

@@ -68,7 +68,8 @@ struct ChainEntry {
     bool allows = false;
     bool inherit_only = false;
     uint32_t rights = 0;
-    std::string who;  // the SID
+    std::string who;   // the SID
+    std::string name;  // its name, where the system tells it
   };
 
   Kind kind = Kind::kFolder;
@@ -79,6 +80,7 @@ struct ChainEntry {
   uint32_t mode = 0;
   // Windows, where `owner` is not empty
   std::string owner;
+  std::string owner_name;
   std::vector<Access> entries;
 };
 
@@ -102,6 +104,7 @@ struct Distrust {
   size_t at = 0;     // its place in the chain, from the root
   std::string path;  // its path
   std::string who;
+  std::string name;  // a SID's name, where the system tells it
 };
 
 // Returns the first entry of `chain`, from the root down, that fails the

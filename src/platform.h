@@ -203,6 +203,7 @@ struct AccessEntry {
   bool inherit_only = false;  // for what is made inside, not for this one
   uint32_t rights = 0;        // the access mask, generic rights mapped
   std::string_view who;       // the principal's SID, "S-1-5-18"
+  std::string_view name;      // its name, where the system tells it
 };
 
 // One file or folder: by the ids and mode of POSIX systems, or by the owner
@@ -217,7 +218,8 @@ struct Ownership {
   uint64_t group_id = 0;
   uint32_t mode = 0;  // the permission bits, the sticky bit among them
   // Windows, where `owner` is not empty
-  std::string_view owner;  // the owner's SID
+  std::string_view owner;       // the owner's SID
+  std::string_view owner_name;  // its name, where the system tells it
   const AccessEntry* entries = nullptr;
   size_t entry_count = 0;  // 0: no access list, or an empty one
 };

@@ -487,9 +487,12 @@ struct SecurityCalls {
   using SecurityInfo = DWORD(WINAPI*)(HANDLE, SE_OBJECT_TYPE,
                                       SECURITY_INFORMATION, PSID*, PSID*, PACL*,
                                       PACL*, PSECURITY_DESCRIPTOR*);
+  using AccountName = BOOL(WINAPI*)(LPCWSTR, PSID, LPWSTR, LPDWORD, LPWSTR,
+                                    LPDWORD, PSID_NAME_USE);
   OpenToken open_token = nullptr;
   TokenInformation token_information = nullptr;
   SecurityInfo security_info = nullptr;
+  AccountName account_name = nullptr;
 };
 
 // Returns advapi32's calls, each null where it is not there.
@@ -508,6 +511,8 @@ const SecurityCalls& securityCalls() {
             find("GetTokenInformation"));
     loaded.security_info =
         reinterpret_cast<SecurityCalls::SecurityInfo>(find("GetSecurityInfo"));
+    loaded.account_name =
+        reinterpret_cast<SecurityCalls::AccountName>(find("LookupAccountSidW"));
     return loaded;
   }();
   return calls;
@@ -526,6 +531,22 @@ std::string sidText(const void* sid) {
     text += "-" + std::to_string(about->SubAuthority[i]);
   }
   return text;
+}
+
+// Returns the name of the account `sid`, "DOMAIN\\name" or "name"; empty
+// where the system knows none.
+std::string accountName(const void* sid) {
+  const SecurityCalls& calls = securityCalls();
+  if (calls.account_name == nullptr || sid == nullptr) return std::string();
+  wchar_t name[256], domain[256];
+  DWORD name_size = 256, domain_size = 256;
+  SID_NAME_USE use;
+  if (!calls.account_name(nullptr, const_cast<PSID>(sid), name, &name_size,
+                          domain, &domain_size, &use)) {
+    return std::string();
+  }
+  std::string account = narrow(name);
+  return domain[0] == L'\0' ? account : narrow(domain) + "\\" + account;
 }
 
 // Returns `rights` with their generic rights mapped to a file's own.
@@ -572,13 +593,28 @@ int giveOwnership(const std::wstring& path, const std::string& shown,
                : folder ? Ownership::Kind::kFolder
                         : Ownership::Kind::kFile;
   entry.path = shown;
+  // Names, which may take the system long to find, only of those that a
+  // diagnostic may name: owners and writers but the user and the
+  // administrators.
+  RunningUser user;
+  runningUser(&user);
+  auto named = [&user](const std::string& sid, const void* address) {
+    if (sid == user.sid) return std::string();
+    for (size_t i = 0; i < user.administrator_count; ++i) {
+      if (sid == user.administrators[i]) return std::string();
+    }
+    return accountName(address);
+  };
   std::string owner_text = sidText(owner);
+  std::string owner_name = named(owner_text, owner);
   entry.owner = owner_text.empty() ? std::string_view("?") : owner_text;
-  // The SIDs stay here while `into` takes them.
-  std::vector<std::string> sids;
+  entry.owner_name = owner_name;
+  // The SIDs and names stay here while `into` takes them.
+  std::vector<std::string> sids, names;
   std::vector<AccessEntry> entries;
   if (list != nullptr) {
     sids.reserve(list->AceCount);
+    names.reserve(list->AceCount);
     const BYTE* at = reinterpret_cast<const BYTE*>(list) + sizeof(ACL);
     for (WORD i = 0; i < list->AceCount; ++i) {
       const ACE_HEADER* header = reinterpret_cast<const ACE_HEADER*>(at);
@@ -594,17 +630,26 @@ int giveOwnership(const std::wstring& path, const std::string& shown,
                         header->AceType == ACCESS_ALLOWED_CALLBACK_ACE_TYPE;
         access.rights = specificRights(ace->Mask);
         sids.push_back(sidText(&ace->SidStart));
+        const uint32_t kWrites = ~uint32_t{FILE_GENERIC_READ | FILE_EXECUTE};
+        names.push_back(access.allows && !access.inherit_only &&
+                                (access.rights & kWrites) != 0
+                            ? named(sids.back(), &ace->SidStart)
+                            : std::string());
       } else {
         // Another kind of entry that may allow: taken as one that lets
         // anyone do anything.
         access.allows = true;
         access.rights = FILE_ALL_ACCESS;
         sids.push_back("S-1-1-0");
+        names.emplace_back();
       }
       entries.push_back(access);
       at += header->AceSize;
     }
-    for (size_t i = 0; i < entries.size(); ++i) entries[i].who = sids[i];
+    for (size_t i = 0; i < entries.size(); ++i) {
+      entries[i].who = sids[i];
+      entries[i].name = names[i];
+    }
   }
   entry.entries = entries.data();
   entry.entry_count = entries.size();

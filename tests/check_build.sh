@@ -730,7 +730,7 @@ case $check in
     chmod 777 "my project/gen/out"
     run_build -d 'my project\gen\out' --package org.x -- 'my project\src\Person.txt' 2> err; status=$?
     [ "$status" = 1 ] || fail "a state folder everyone may change: exit status $status"
-    grep -q "^my project.gen.out: error: another user could change the record there, so beangen-build takes none and changes nothing: .*my project.gen.out may be changed by S-1-1-0; give --state-dir" err ||
+    grep -q "^my project.gen.out: error: another user could change the record there, so beangen-build takes none and changes nothing: .*my project.gen.out may be changed by Everyone (S-1-1-0); give --state-dir" err ||
       { cat err; fail "no diagnostic for a state folder everyone may change"; }
     chmod 755 "my project/gen/out"
     run_build -d 'my project\gen\out' --package org.x -- 'my project\src\Person.txt' ||

@@ -154,7 +154,7 @@ TEST(TrustTest, WindowsGenericRightsCount) {
   entry.path = "C:\\";
   entry.owner = "S-1-5-18";
   entry.entries.push_back(
-      ChainEntry::Access{true, false, 0x40000000, "S-1-1-0"});
+      ChainEntry::Access{true, false, 0x40000000, "S-1-1-0", ""});
   TrustUser user{0, 0, "S-1-5-21-1", {"S-1-5-18"}};
   EXPECT_EQ(verdictOf(trustFault(user, {entry})), "untrusted 0 writer S-1-1-0");
   entry.entries[0].rights = 0x10000000;
