@@ -116,8 +116,10 @@ if(CMAKE_STRIP)
     COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DSTRIP=${CMAKE_STRIP}
             -DINPUT=$<TARGET_FILE:beangen-build>
             -DOUTPUT=${PROJECT_BINARY_DIR}/stripped/beangen-build${CMAKE_EXECUTABLE_SUFFIX}
+            "-DIDENTITY=${BEANGEN_MACHO_IDENTITY}"
             -P ${PROJECT_SOURCE_DIR}/cmake/strip_program.cmake
     DEPENDS beangen-build ${PROJECT_SOURCE_DIR}/cmake/strip_program.cmake
+            ${PROJECT_SOURCE_DIR}/cmake/macho_identity.py
     COMMENT "Stripping beangen-build as the packages hold it")
 else()
   add_custom_command(
@@ -216,6 +218,7 @@ if(beangen_repository_state STREQUAL "built")
   file(WRITE "${PROJECT_BINARY_DIR}/plugin_tests_settings.cmake" ${plugin_settings}
        "set(WORK_DIR [==[${PROJECT_BINARY_DIR}/plugin-tests]==])\n"
        "set(MORE_MAVENS [==[${BEANGEN_MORE_MAVENS}]==])\n"
+       "set(MIDP_REPOSITORY [==[${beangen_midp_repository}]==])\n"
        "set(TESTS ON)\nset(EXECUTABLE \"\")\n")
   file(GLOB_RECURSE plugin_sources CONFIGURE_DEPENDS
        ${PROJECT_SOURCE_DIR}/plugin-runner/src/main/*
@@ -251,6 +254,25 @@ if(beangen_repository_state STREQUAL "built")
     DEPENDS beangen_build_stripped
     COMMENT "Testing beangen's runner and plugins"
     VERBATIM)
+endif()
+# What Maven Central's Publisher Portal and the Gradle Plugin Portal take,
+# signed with the publisher's key: the values only the publisher has are
+# given in the environment when it runs (cmake/publication.cmake says
+# which); it publishes nothing.
+if(NOT beangen_repository_state STREQUAL "none")
+  set(publication_needs "")
+  if(beangen_repository_state STREQUAL "built")
+    set(publication_needs maven_repository)
+  endif()
+  add_custom_target(publication
+    COMMAND ${CMAKE_COMMAND} -DREPOSITORY=${beangen_repository}
+            -DOUTPUT=${PROJECT_BINARY_DIR}/publication -DVERSION=${PROJECT_VERSION}
+            -P ${PROJECT_SOURCE_DIR}/cmake/publication.cmake
+    COMMENT "Making what Maven Central and the Gradle Plugin Portal take, signed"
+    VERBATIM)
+  if(publication_needs)
+    add_dependencies(publication ${publication_needs})
+  endif()
 endif()
 # cmake --install takes the repository where it is built or given.
 install(DIRECTORY ${beangen_repository}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/beangen/maven-repo

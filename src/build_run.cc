@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "argument_file.h"
 #include "java_names.h"
 
 namespace beangen {
@@ -292,8 +293,18 @@ void applyPlan(OutputFolder* folder, const FolderPlan& planned,
 BuildReport runBeangenBuild(const std::vector<std::string>& arguments,
                             std::string_view version, FileSystem& files) {
   BuildReport report;
+  // Each @FILE stands for the arguments it holds.
+  std::vector<std::string> expanded;
+  if (!expandArgumentFiles(arguments, files, &expanded, &report.diagnostics)) {
+    // Said in the form that the command line asks for.
+    BuildOptions asked;
+    parseBuildOptions(arguments, &asked);
+    report.form = asked.diagnostics;
+    report.status = kUsageError;
+    return report;
+  }
   BuildOptions options;
-  std::string problem = parseBuildOptions(arguments, &options);
+  std::string problem = parseBuildOptions(expanded, &options);
   report.form = options.diagnostics;
   if (!problem.empty()) {
     report.status = kUsageError;

@@ -79,8 +79,9 @@ void applyPlan(OutputFolder* folder, const FolderPlan& planned,
                const std::vector<BuildClass>& classes, bool verbose,
                BuildReport* report);
 
-// Runs beangen-build with `arguments` (after the program's name) on
-// `files`. Returns its report: status 0 when every class is in place, 1 when
+// Runs beangen-build with `arguments` (after the program's name), each
+// @FILE among them read through `files` (argument_file.h), on `files`.
+// Returns its report: status 0 when every class is in place, 1 when
 // a description or a file operation failed, 2 for a usage error.
 BuildReport runBeangenBuild(const std::vector<std::string>& arguments,
                             std::string_view version, FileSystem& files);

@@ -23,8 +23,8 @@ import javax.tools.ToolProvider;
  *   SourceVersion.isKeyword calls keywords or literals in the latest source
  *   version, no more and no fewer;
  * - "restricted WORD": exactly the contextual keywords of the Java
- *   Language Specification (section 3.9) that javac refuses as the name of
- *   a class but takes as the name of a field.
+ *   language (JLS 3.9) that javac refuses as the name of a class but takes
+ *   as the name of a field.
  *
  * Prints what differs and exits with 1, or with 0 when all agree.
  *
@@ -32,8 +32,8 @@ import javax.tools.ToolProvider;
  *     tests/JavaKeywords.java < WORDS
  */
 public class JavaKeywords {
-    // The contextual keywords of the Java Language Specification 17 and
-    // later (section 3.9), of which javac tells those that name no type.
+    // The contextual keywords of the Java language from Java 17 on (JLS
+    // 3.9), of which javac tells those that name no type.
     static final String[] CONTEXTUAL = {
         "exports", "module", "non-sealed", "open", "opens", "permits", "provides", "record",
         "requires", "sealed", "to", "transitive", "uses", "var", "with", "yield",

@@ -565,6 +565,39 @@ TEST_P(BuildRunTest, ARunThatNamesNoDescriptionIsAUsageError) {
   EXPECT_EQ(report.out, "removed A.java\n");
 }
 
+TEST_P(BuildRunTest, TakesItsArgumentsFromArgumentFiles) {
+  // Ten thousand descriptions, more than a Windows command line holds, in a
+  // file as the plugins write it: one argument a line, each quoted.
+  std::string listed = "\"-d\"\n\"gen\"\n\"--verbose\"\n\"--\"\n";
+  for (int i = 0; i < 10000; ++i) {
+    std::string name = "C" + std::to_string(i);
+    files.put("my beans/" + name + ".txt", name + " int a");
+    listed += "\"my beans/" + name + ".txt\"\n";
+  }
+  files.put("args", listed);
+  BuildReport report = build(files, {"@args"});
+  EXPECT_EQ(said(report), "");
+  EXPECT_EQ(report.status, 0);
+  EXPECT_EQ(recordOf(files).size(), 10000u);
+  EXPECT_EQ(bytesAt(files, "C9999.java"), runOn("C9999 int a").out);
+  // A file that cannot be read is a usage error, and changes nothing.
+  size_t changes = files.changes();
+  report = build(files, {"-d", "gen", "@missing"});
+  EXPECT_EQ(report.status, 2);
+  EXPECT_EQ(said(report),
+            "missing: error: cannot read the argument file: No such file or "
+            "directory\n");
+  EXPECT_EQ(files.changes(), changes);
+  // Said in the form that the command line asks for, whose arguments are
+  // read in their turn, as an argument file's are.
+  EXPECT_EQ(build(files, {"--diagnostics=json", "@missing"}).form,
+            DiagnosticForm::kJson);
+  EXPECT_EQ(build(files, {"@missing"}).form, DiagnosticForm::kHuman);
+  files.put("json", "--diagnostics=json\n");
+  EXPECT_EQ(build(files, {"@json", "-d", "gen", "A.txt"}).form,
+            DiagnosticForm::kJson);
+}
+
 TEST_P(BuildRunTest, KeepsItsRecordAndLockInAStateFolderOfItsOwn) {
   files.put("A.txt", "A int a");
   // An earlier version's record in the output folder is taken over.

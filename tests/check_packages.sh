@@ -52,13 +52,13 @@ version_dirs=(beangen-runner beangen-maven-plugin beangen-gradle-plugin org.bean
 repository_files() {
   [ -n "$repository" ] || return 0
   local r=$1/share/beangen/maven-repo/org/beangen v=$version f
+  local a s
+  # Each jar with its sources and Javadoc beside it, as a published
+  # repository holds them.
   for f in "$r/maven-metadata.xml" \
-      "$r/beangen-runner/$v/beangen-runner-$v.jar" \
-      "$r/beangen-runner/$v/beangen-runner-$v.pom" \
-      "$r/beangen-maven-plugin/$v/beangen-maven-plugin-$v.jar" \
-      "$r/beangen-maven-plugin/$v/beangen-maven-plugin-$v.pom" \
-      "$r/beangen-gradle-plugin/$v/beangen-gradle-plugin-$v.jar" \
-      "$r/beangen-gradle-plugin/$v/beangen-gradle-plugin-$v.pom" \
+      $(for a in beangen-runner beangen-maven-plugin beangen-gradle-plugin; do
+          for s in .jar -sources.jar -javadoc.jar .pom; do echo "$r/$a/$v/$a-$v$s"; done
+        done) \
       "$r/org.beangen.gradle.plugin/$v/org.beangen.gradle.plugin-$v.pom"; do
     printf '%s\n' "$f" "$f.md5" "$f.sha1"
   done

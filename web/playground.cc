@@ -77,8 +77,19 @@ std::string explain(beangen::Location where, const std::string& message) {
          std::to_string(where.column) + ": " + shown;
 }
 
+// Returns `diagnostics` as the page explains them, a line each.
+std::string explanationOf(const std::vector<beangen::Diagnostic>& diagnostics) {
+  std::string lines;
+  for (const beangen::Diagnostic& diagnostic : diagnostics) {
+    if (!lines.empty()) lines += "\n";
+    lines += explain(diagnostic.at, diagnostic.message);
+  }
+  return lines;
+}
+
 // Runs beangen on `input`: its class or its exact error text, and the
-// explanation of an error. Returns its exit status.
+// explanation of an error: every fault of the description, in
+// beangen-build's words. Returns its exit status.
 int runBeangen(std::string_view input) {
   beangen::BytesSource in(input);
   beangen::ReadOutcome read = beangen::readClassDescription(in);
@@ -91,8 +102,8 @@ int runBeangen(std::string_view input) {
     class_name = std::string(read.description.text(read.description.className));
   } else {
     beangen::printReadFault(read, out);
-    explanation = explain(beangen::locationOf(input, read.fault.offset),
-                          beangen::readFaultMessage(read));
+    explanation = explanationOf(
+        beangen::makeClass("", input, beangen::ClassSettings()).diagnostics);
   }
   if (!out.flush()) return -1;
   return read.ok() ? 0 : 1;
@@ -114,10 +125,7 @@ int runBeangenBuild(std::string_view input,
   beangen::Output out(written);
   if (out.allocated()) beangen::printReadFault(read, out);
   if (!out.allocated() || !out.flush()) return -1;
-  for (const beangen::Diagnostic& diagnostic : made.diagnostics) {
-    if (!explanation.empty()) explanation += "\n";
-    explanation += explain(diagnostic.at, diagnostic.message);
-  }
+  explanation = explanationOf(made.diagnostics);
   return 1;
 }
 

@@ -199,11 +199,15 @@ test('an error shows beangen\'s text and status, explained with its line and col
     ['Order', '', "line 1, column 1: class 'Order' has no fields"],
     ['  \n', 'Error. Usage: ', 'line 2, column 1: empty description: no class name'],
     // Columns count characters; what cannot be seen is shown escaped, as
-    // beangen-build's diagnostics show it.
+    // beangen-build's diagnostics show it; and every fault is said, as
+    // beangen-build says them.
     ['Caf\u00e9 Bool x', null,
+     "line 1, column 1: class name 'Caf\u00e9' is not an ASCII Java name (a class name names a file)\n" +
      "line 1, column 6: invalid type 'Bool' (types: int, String, TextField, StringItem)"],
     ['Point \u202eabc int x', null,
-     "line 1, column 7: invalid type '\\xe2\\x80\\xaeabc' (types: int, String, TextField, StringItem)"],
+     "line 1, column 7: invalid type '\\xe2\\x80\\xaeabc' (types: int, String, TextField, StringItem)\n" +
+     "line 1, column 12: field name 'int' is a Java keyword\n" +
+     "line 1, column 16: invalid type 'x' (types: int, String, TextField, StringItem)"],
   ];
   for (const [text, exact, plain] of rows) {
     assert.equal(await type(text), '1', text);
@@ -381,9 +385,9 @@ test('the panel says what editing an opened file changes, before one edits', asy
     ['Point\nint x\n', 'Editing starts from its whole text.'],
     ['\ufeffPoint\r\nint x\r\nint y\rBool z\r',
      'Editing starts from its text, which a text box holds otherwise: its byte-order mark goes; ' +
-     'its 2 CR LF and 2 CR line ends become LF, so the lines and columns of its errors may move.'],
+     'its 2 CR LF and 2 CR line ends become LF.'],
     ['Point\rint x\r', 'Editing starts from its text, which a text box holds otherwise: ' +
-     'its 2 CR line ends become LF, so the lines and columns of its errors may move.'],
+     'its 2 CR line ends become LF.'],
   ];
   for (const [text, editing] of rows) {
     const bytes = Buffer.from(text, 'utf8');
@@ -394,7 +398,10 @@ test('the panel says what editing an opened file changes, before one edits', asy
   // Until one edits, the bytes as they are; after, the text box's.
   const crs = Buffer.from('\ufeffPoint\r\nint x\r\nint y\rBool z\r', 'utf8');
   await open(crs, 'D.txt');
-  const before = "line 3, column 7: invalid type 'Bool' (types: int, String, TextField, StringItem)";
+  // Its byte-order mark said, and a CR a line end as after editing.
+  const before = 'line 1, column 1: the description starts with a UTF-8 byte-order mark, which ' +
+    'beangen would read as part of the class name: save it without one\n' +
+    "line 4, column 1: invalid type 'Bool' (types: int, String, TextField, StringItem)";
   assert.equal(built(crs, { pkg: '', imports: [] }).explanation, before);
   assert.equal(await page.textContent('#explanation'), before);
   await expectRun();

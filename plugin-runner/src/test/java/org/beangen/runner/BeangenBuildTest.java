@@ -8,6 +8,7 @@ import java.io.File;
 import java.io.IOException;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
+import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.Collections;
 import java.util.List;
@@ -72,6 +73,47 @@ public class BeangenBuildTest {
         // The output folder holds classes alone; the record and lock are the state's.
         assertEquals(Collections.singletonList("org"), Arrays.asList(output.list()));
         assertTrue(new File(state, ".beangen-build.list").isFile());
+    }
+
+    @Test
+    public void aLongListGoesInAnArgumentFileOfTheRunsOwn() throws Exception {
+        assertFalse(BeangenBuild.needsArgumentFile(Collections.nCopies(4096, "a")));
+        assertTrue(BeangenBuild.needsArgumentFile(Collections.nCopies(4097, "a")));
+        assertEquals("\"-d\"\n\"C:\\\\my \\\"beans\\\"\"\n\"a\\nb\\rc\"\n\"\"\n\"\u00e9\"\n",
+                new String(BeangenBuild.argumentFile(Arrays.asList("-d", "C:\\my \"beans\"",
+                        "a\nb\rc", "", "\u00e9")), StandardCharsets.UTF_8));
+        // Ten thousand descriptions named one by one, some with names that only an
+        // argument file's quotes keep whole.
+        File source = folder.newFolder("my descriptions");
+        List<File> descriptions = new ArrayList<>();
+        String[] odd = {"with space", "quote\"d", "back\\slash", "it's", "#hash", "@at",
+                "-dash", "tab\tbed", "\u00e9t\u00e9", "line\nfeed"};
+        for (int i = 0; i < 10000; i++) {
+            String name = (i < odd.length ? odd[i] : "") + "Bean" + i + ".txt";
+            File description = new File(source, name);
+            Files.write(description.toPath(),
+                    ("Bean" + i + " int a").getBytes(StandardCharsets.US_ASCII));
+            descriptions.add(description);
+        }
+        File bad = new File(source, "\u00e9 \"bad\".txt");
+        Files.write(bad.toPath(), "Bad Bool b".getBytes(StandardCharsets.US_ASCII));
+        descriptions.add(bad);
+        File output = new File(folder.getRoot(), "out");
+        File work = new File(folder.getRoot(), "work");
+        BeangenBuild.Result result = BeangenBuild.run(program, output, null,
+                Collections.emptyList(), Collections.emptyList(), descriptions, work);
+        assertEquals(1, result.status);
+        assertEquals(10000, result.written.size());
+        assertEquals(1, result.diagnostics.size());
+        assertEquals(bad.getPath(), result.diagnostics.get(0).file);
+        // The argument file went with the run.
+        assertEquals(Collections.emptyList(), Arrays.asList(work.list()));
+        // A short list goes on the command line: no folder is needed for a file.
+        result = BeangenBuild.run(program, output, null, Collections.emptyList(),
+                Collections.emptyList(), descriptions.subList(0, 3),
+                new File(folder.getRoot(), "none"));
+        assertEquals(0, result.status);
+        assertFalse(new File(folder.getRoot(), "none").exists());
     }
 
     @Test
