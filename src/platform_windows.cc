@@ -74,7 +74,14 @@ void prepareToWriteFiles() {
   }
 }
 
-bool isTerminal(int fd) { return _isatty(fd) != 0; }
+// _isatty() is true of every character device, the NUL device too: only a
+// console takes a console mode.
+bool isTerminal(int fd) {
+  DWORD mode;
+  return _isatty(fd) != 0 &&
+         GetConsoleMode(reinterpret_cast<HANDLE>(_get_osfhandle(fd)), &mode) !=
+             0;
+}
 
 namespace {
 
