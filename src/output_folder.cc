@@ -147,6 +147,13 @@ FolderFault OutputFolder::open() {
     }
     state_ = own_state_.get();
   }
+  // A record is taken only from a folder of the user's own.
+  FolderFault untrusted =
+      trust(*state_, state_path_.empty() ? path_ : state_path_, false);
+  if (untrusted.action == FolderFault::Action::kNone && own_state_) {
+    untrusted = trust(*classes_, path_, true);
+  }
+  if (untrusted.action != FolderFault::Action::kNone) return untrusted;
   if (int error = state_->lock(std::string(kLockName))) {
     return FolderFault{Action::kLock, statePath(kLockName), error};
   }
@@ -264,10 +271,9 @@ bool OutputFolder::temporaryIsOurs(const std::string& path,
     // A run was writing it, or it holds bytes beangen-build wrote there (a
     // removal a stopped machine undid, an earlier version's run stopped).
     Digest held;
-    ours = entry->busy ||
-           (digestAt(*classes_, temporaryOf(path), &held) == 0 &&
-            std::binary_search(entry->digests.begin(), entry->digests.end(),
-                               held));
+    ours = entry->busy || (digestAt(*classes_, temporaryOf(path), &held) == 0 &&
+                           std::binary_search(entry->digests.begin(),
+                                              entry->digests.end(), held));
   }
   temporaries_[path] = ours;
   return ours;
@@ -667,6 +673,28 @@ void OutputFolder::clearRecordTemporary() {
       start.isRecords()) {
     state_->remove(temporary);
   }
+}
+
+FolderFault OutputFolder::trust(Folder& folder, const std::string& shown,
+                                bool with_record) {
+  using Action = FolderFault::Action;
+  TrustUser user;
+  std::vector<ChainEntry> chain;
+  int error = folder.describe(std::string(kRecordName), &user, &chain);
+  // What was seen of the chain is judged first: where another user moved a
+  // folder of it meanwhile, one that they could change was seen on the way.
+  Distrust distrust = trustFault(user, chain);
+  bool has_record = error == 0 && !chain.empty() &&
+                    chain.back().kind != ChainEntry::Kind::kFolder;
+  if (distrust.reason != Distrust::Reason::kNone &&
+      (!with_record || has_record || error != 0)) {
+    return FolderFault{Action::kUntrusted, shown, 0, distrust};
+  }
+  if (error != 0) {
+    return FolderFault{with_record ? Action::kOpen : Action::kOpenState, shown,
+                       error};
+  }
+  return FolderFault();
 }
 
 int OutputFolder::makeFoldersOf(const std::string& path) {

@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "build_plan.h"
@@ -40,11 +41,21 @@ struct FolderFault {
                        // is kept at the temporary file's name
     kLast,             // making the changes of a folder last
     kTemporaryLeft,    // removing a temporary file of beangen-build's
+    kUntrusted,        // a record in a folder that fails the rule of trust
   };
+
+  FolderFault() = default;
+  FolderFault(Action action, std::string path, int error,
+              Distrust distrust = Distrust())
+      : action(action),
+        path(std::move(path)),
+        error(error),
+        distrust(std::move(distrust)) {}
 
   Action action = Action::kNone;
   std::string path;  // as the diagnostic names it
   int error = 0;
+  Distrust distrust;  // kUntrusted: the entry that fails, and why
 };
 
 // What applying a plan did.
@@ -60,10 +71,12 @@ class OutputFolder {
   // record and lock in `state_path`, or in the folder where that is empty.
   OutputFolder(FileSystem& files, std::string path, std::string state_path);
 
-  // Makes and opens the folders, takes the lock, waiting while another run
-  // holds it, and names the output folder by its path from the state
-  // folder. Returns the fault, of Action::kNone where there was none. The
-  // lock is released when this is destroyed.
+  // Makes and opens the folders, and takes the lock, waiting while another
+  // run holds it, once the state folder has passed the rule of trust (and
+  // the output folder too, where it holds an earlier version's record to
+  // take), and names the output folder by its path from the state folder.
+  // Returns the fault, of Action::kNone where there was none. The lock is
+  // released when this is destroyed.
   FolderFault open();
 
   // Reads the record of the output folder, an empty one where there is
@@ -161,6 +174,11 @@ class OutputFolder {
   // where it is provably a record's.
   void clearRecordTemporary();
 
+  // Returns the fault of `folder`, named `shown`, and of its record where
+  // it has one, where they fail the rule of trust; where `with_record`, only
+  // where the record is there.
+  FolderFault trust(Folder& folder, const std::string& shown, bool with_record);
+
   // Makes the folders of `path` below the output folder.
   int makeFoldersOf(const std::string& path);
 
@@ -180,8 +198,8 @@ class OutputFolder {
   std::string name_;         // the output folder, from the state folder
   std::map<std::string, Listing> listings_;
   std::map<std::string, bool> temporaries_;  // temporaryIsOurs(), known
-  std::set<std::string> made_;  // folders known to be there
-  RecordFile read_;             // the record as read
+  std::set<std::string> made_;               // folders known to be there
+  RecordFile read_;                          // the record as read
   // The state folder's record holds exactly read_.text(), or written_.
   bool record_as_read_ = false;
   std::string written_;

@@ -256,6 +256,23 @@ class FakeFileSystem::FakeFolder : public Folder {
     return 0;
   }
 
+  int describe(const std::string& name, TrustUser* user,
+               std::vector<ChainEntry>* chain) override {
+    if (int error = files_.count("describe " + name)) return error;
+    *user = TrustUser{kUser, kUser, std::string(), {}};
+    *chain = files_.above_;
+    std::string folder = files_.pathOf(open_[""]);
+    if (folder.empty()) return kMoved;
+    for (size_t slash = 0; slash != std::string::npos;) {
+      slash = folder.find('/', slash + 1);
+      files_.describeNode(folder.substr(0, slash), chain);
+    }
+    if (!name.empty() && files_.at(join(folder, name)) != nullptr) {
+      files_.describeNode(join(folder, name), chain);
+    }
+    return 0;
+  }
+
   int realPath(std::string* path) override {
     if (int error = files_.count("realPath")) return error;
     std::string full = files_.pathOf(open_[""]);
@@ -303,6 +320,14 @@ class FakeFileSystem::FakeFolder : public Folder {
   bool holds_lock_ = false;
 };
 
+FakeFileSystem::FakeFileSystem(bool ignores_case)
+    : ignores_case_(ignores_case) {
+  ChainEntry root;
+  root.path = "/";
+  root.mode = 0755;
+  above_.push_back(root);
+}
+
 void FakeFileSystem::put(const std::string& path, const std::string& bytes,
                          Kind kind) {
   std::string parent = parentOf(path);
@@ -311,7 +336,12 @@ void FakeFileSystem::put(const std::string& path, const std::string& bytes,
   if (nodes_.count(name) == 0 && kind != Kind::kFolder) {
     order_.push_back(name);
   }
-  nodes_[name] = Node{kind, bytes, path, false, 0, next_id_++};
+  Node node;
+  node.kind = kind;
+  node.bytes = bytes;
+  node.name = path;
+  node.id = next_id_++;
+  nodes_[name] = node;
   lasting_[name] = nodes_[name];
   synced_[nodes_[name].id] = bytes;
 }
@@ -349,6 +379,31 @@ void FakeFileSystem::crash(bool keep_names) {
   lasting_ = nodes_;
   for (const auto& [name, node] : nodes_) synced_[node.id] = node.bytes;
   locked_ = false;
+}
+
+void FakeFileSystem::own(const std::string& path, uint64_t owner_id,
+                         uint32_t mode, uint64_t group_id) {
+  Node* node = at(path);
+  node->owner_id = owner_id;
+  node->group_id = group_id;
+  node->mode = mode;
+}
+
+void FakeFileSystem::describeNode(const std::string& path,
+                                  std::vector<ChainEntry>* chain) const {
+  const Node* node = at(path);
+  ChainEntry entry;
+  entry.kind = node->kind == Kind::kFolder ? ChainEntry::Kind::kFolder
+               : node->kind == Kind::kFile ? ChainEntry::Kind::kFile
+               : node->kind == Kind::kLink ? ChainEntry::Kind::kLink
+                                           : ChainEntry::Kind::kOther;
+  entry.path = "/" + node->name;
+  entry.owner_id = node->owner_id;
+  entry.group_id = node->group_id;
+  entry.mode = node->mode != 0               ? node->mode
+               : node->kind == Kind::kFolder ? 0755u
+                                             : 0644u;
+  chain->push_back(entry);
 }
 
 void FakeFileSystem::addAlias(const std::string& alias,
