@@ -630,6 +630,9 @@ case $check in
 
   trust)
     [ "$(id -u)" = 0 ] || fail "needs root, to run as other users"
+    # LeakSanitizer cannot look at a traced process: a sanitized build's
+    # runs here check all else.
+    export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
     # A python3 that other users may run, for the swapping loop.
     python=$(PATH=/usr/local/bin:/usr/bin:/bin command -v python3) || fail "no python3, for the swapping loop"
     # shellcheck source=tests/users.sh
