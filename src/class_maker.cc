@@ -85,20 +85,12 @@ std::string typeList() {
   return list;
 }
 
-// Returns what is wrong with the class name `name`, or an empty text.
+// Returns what is wrong with the class name `name` as the name of its file,
+// or an empty text.
 std::string classNameFault(std::string_view name) {
-  NameFault fault = checkClassName(name);
-  if (fault != NameFault::kNone) {
-    return "class name '" + quoted(name) + "' is " +
-           std::string(describeNameFault(fault));
-  }
-  if (name.size() > kLongestClassName) {
-    return "class name '" + quoted(name) + "' is too long: at most " +
-           std::to_string(kLongestClassName) +
-           " bytes, so that its file and the temporary file beside it fit "
-           "a file name";
-  }
-  return std::string();
+  std::string fault;
+  javaFileNameOf(name, &fault);
+  return fault;
 }
 
 // Returns a type that the fields of `description` name, in their
@@ -176,8 +168,8 @@ MadeClass finish(MadeClass made, const Findings& findings,
   made.diagnostics = findings.located(file, bytes);
   made.made = made.diagnostics.empty();
   if (made.made) {
-    made.path =
-        settings.packageFolder + made.name + std::string(kJavaExtension);
+    std::string unused;
+    made.path = settings.packageFolder + javaFileNameOf(made.name, &unused);
   }
   return made;
 }
