@@ -242,6 +242,11 @@ MadeClass makeClass(std::string_view file, std::string_view bytes,
   return finish(std::move(made), findings, file, bytes, settings);
 }
 
+std::string tooLongDescriptionMessage() {
+  return "larger than " + std::to_string(kLongestDescription >> 20) +
+         " MiB, the most a description may hold";
+}
+
 MadeClass nameClass(std::string_view file, std::string_view bytes,
                     const ClassSettings& settings) {
   MadeClass made;

@@ -19,6 +19,10 @@ namespace beangen {
 // class's fields, and held in memory whole.
 constexpr uint64_t kLongestDescription = uint64_t{64} << 20;
 
+// Returns what beangen-build says of a description longer than
+// kLongestDescription, which it does not read.
+std::string tooLongDescriptionMessage();
+
 // What every class gets from beangen-build's settings.
 struct ClassSettings {
   std::string header;         // before each class
