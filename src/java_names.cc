@@ -49,7 +49,8 @@ constexpr std::string_view kNumberedDevices[] = {"COM", "LPT"};
 // The digits that number a device: 0 to 9, and Latin-1's superscripts 1, 2
 // and 3 in UTF-8, which Windows takes as digits there too.
 constexpr std::string_view kDeviceDigits[] = {
-    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "\xc2\xb9", "\xc2\xb2", "\xc2\xb3"};
+    "0", "1", "2", "3",        "4",        "5",       "6",
+    "7", "8", "9", "\xc2\xb9", "\xc2\xb2", "\xc2\xb3"};
 
 bool isStart(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' ||

@@ -54,7 +54,8 @@ std::string listed(const std::string (&items)[beangen::kFieldTypeCount],
 // Returns the line of an example field of `row`'s type: "int intValue".
 std::string exampleField(const beangen::FieldTypeRow& row) {
   std::string name(row.typeToken);
-  if (name[0] >= 'A' && name[0] <= 'Z') name[0] = static_cast<char>(name[0] + 32);
+  if (name[0] >= 'A' && name[0] <= 'Z')
+    name[0] = static_cast<char>(name[0] + 32);
   return std::string(row.typeToken) + " " + name + "Value";
 }
 

@@ -89,8 +89,8 @@ std::vector<std::string> splitImports(std::string_view text) {
 void explain(const beangen::Diagnostic& diagnostic) {
   if (!explanation.empty()) explanation += "\n";
   if (diagnostic.at.line != 0) {
-    explanation += "line " + std::to_string(diagnostic.at.line) +
-                   ", column " + std::to_string(diagnostic.at.column) + ": ";
+    explanation += "line " + std::to_string(diagnostic.at.line) + ", column " +
+                   std::to_string(diagnostic.at.column) + ": ";
   }
   if (diagnostic.severity == beangen::Diagnostic::Severity::kNote) {
     explanation += "note: ";

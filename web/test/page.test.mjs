@@ -677,10 +677,8 @@ async function layout() {
       const rect = document.getElementById(id).getBoundingClientRect();
       return { top: rect.top + scrollY, bottom: rect.bottom + scrollY };
     };
-    const settings = [...document.querySelectorAll('#settings-section input, #settings-section textarea, #settings-section button')]
-      .map((e) => e.getBoundingClientRect().bottom + scrollY);
     return { overlaps, width: document.documentElement.scrollWidth, description: box('description'),
-             output: box('class'), settings: Math.max(...settings) };
+             output: box('class'), settings: box('settings-section').bottom };
   });
 }
 
@@ -699,12 +697,12 @@ test('on a phone the class shows above the on-screen keyboard while one types, a
   const shown = await layout();
   assert.deepEqual(shown.overlaps, []);
   assert.ok(shown.width <= 390, `the page is ${shown.width} pixels wide`);
-  // A keyboard takes about two fifths of a phone's screen: the text box,
-  // scrolled to the top as one types in it, and the class's first lines
-  // under it fit in the rest.
+  // An on-screen keyboard takes about two fifths of a phone's screen: the
+  // text box, as the page opens, and the class's first lines under it fit
+  // in the rest.
   const above = 844 * 0.6;
-  const lines = shown.output.top + 3 * 14 * 1.4 + 8 - shown.description.top;
-  assert.ok(lines <= above, `the class's first lines end ${lines} pixels below the text box's top, over ${above}`);
+  const lines = shown.output.top + 3 * 14 * 1.4 + 8;
+  assert.ok(lines <= above, `the class's first lines end ${lines} pixels down, under a keyboard from ${above}`);
   assert.ok(shown.description.bottom - shown.description.top >= 100, 'the text box is too short to type in');
   assert.deepEqual(await screenshot('screenshot-phone.png'), [390, 844]);
 });
