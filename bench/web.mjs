@@ -174,11 +174,18 @@ async function typeKeys(page, keys) {
     document.getElementById('description').addEventListener('keydown', () => {
       performance.mark(`bench-key-${++window.benchKey}`);
     }, true);
-    new MutationObserver(() => {
+    // What the class box shows: its text, or which box shows.
+    new MutationObserver((records) => {
       if (window.benchKey < 0 || window.benchChanged.has(window.benchKey)) return;
+      const shown = records.some((record) => {
+        const node = record.target.nodeType === Node.ELEMENT_NODE ? record.target : record.target.parentElement;
+        return node?.closest('pre') && (record.type !== 'attributes' || node.tagName === 'PRE');
+      });
+      if (!shown) return;
       window.benchChanged.add(window.benchKey);
       performance.mark(`bench-class-${window.benchKey}`);
-    }).observe(output, { childList: true, characterData: true, subtree: true });
+    }).observe(output.parentElement, { childList: true, characterData: true, subtree: true,
+                                       attributes: true, attributeFilter: ['class'] });
   });
   await page.focus('#description');
   await page.keyboard.press('Control+End');
@@ -236,6 +243,7 @@ for (const count of parts.has('typing') ? [100, 1000] : []) {
                (await page.textContent('#status')) !== '0';
   if (!same) faults.push(`the class after typing at ${count} fields differs from the native program's`);
   const changed = results.filter((r) => r.painted !== undefined);
+  if (process.env.BENCH_DEBUG) console.error(count, keys.map((k, i) => `${k}:${results[i]?.painted?.toFixed(0)}`).join(' '));
   const painted = changed.map((r) => r.painted);
   const own = changed.filter((r) => r.painted <= r.latency + 0.5).length;
   const latency = results.map((r) => r.latency);

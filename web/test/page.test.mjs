@@ -353,7 +353,9 @@ test('2,000 runs in one page, 20 of them of 100,000 fields, keep its memory flat
   const large = fields(100000);
   const memory = await page.evaluate(async (large) => {
     const file = document.getElementById('file');
-    const output = document.getElementById('class');
+    // The class box, whichever of the page's two boxes shows.
+    const output = { get dataset() { return document.getElementById('class').dataset; },
+                     get textContent() { return document.getElementById('class').textContent; } };
     // Opens `text` as a file, as a person does, and waits for its class.
     const run = (text) => new Promise((resolve) => {
       const observer = new MutationObserver(() => {
@@ -362,7 +364,8 @@ test('2,000 runs in one page, 20 of them of 100,000 fields, keep its memory flat
         resolve();
       });
       output.dataset.complete = 'false';
-      observer.observe(output, { attributes: true, attributeFilter: ['data-complete'] });
+      observer.observe(document.getElementById('output-section'),
+                       { attributes: true, subtree: true, attributeFilter: ['data-complete', 'id'] });
       const files = new DataTransfer();
       files.items.add(new File([text], 'D.txt'));
       file.files = files.files;
@@ -397,11 +400,12 @@ test('typing at the end of 100,000 fields: the engine apart, out-of-date work dr
   }, big);
   await settled();
   await page.evaluate(() => {
-    const output = document.getElementById('class');
     window.shownRuns = [];
     new MutationObserver(() => {
+      const output = document.getElementById('class');
       if (output.dataset.complete === 'true') window.shownRuns.push(Number(output.dataset.run));
-    }).observe(output, { attributes: true, attributeFilter: ['data-complete'] });
+    }).observe(document.getElementById('output-section'),
+               { attributes: true, subtree: true, attributeFilter: ['data-complete'] });
   });
   await expectRun();
   await page.focus('#description');
@@ -473,8 +477,8 @@ test('screen readers hear each new state once, in words, and the file notice at 
   const ran = async () => {
     await quiet.clock.runFor(20);
     await quiet.evaluate(() => new Promise((resolve) => {
-      const output = document.getElementById('class');
-      const done = () => output.dataset.complete === 'true';
+      // The class box, whichever of the page's two boxes shows.
+      const done = () => document.getElementById('class').dataset.complete === 'true';
       if (done()) return resolve();
       const observer = new MutationObserver(() => {
         if (done()) {
@@ -482,7 +486,8 @@ test('screen readers hear each new state once, in words, and the file notice at 
           resolve();
         }
       });
-      observer.observe(output, { attributes: true, attributeFilter: ['data-complete'] });
+      observer.observe(document.getElementById('output-section'),
+                       { attributes: true, subtree: true, attributeFilter: ['data-complete', 'id'] });
     }));
   };
   const typeKeys = async (text) => {
@@ -659,7 +664,8 @@ async function layout() {
     const shown = [...document.querySelectorAll('h1, h2, p, label, textarea, input, button, pre, legend, .row > span')]
       .filter((e) => {
         const box = e.getBoundingClientRect();
-        return box.width > 0 && box.height > 0 && !e.closest('[hidden]') && !e.classList.contains('announcer');
+        return box.width > 0 && box.height > 0 && !e.closest('[hidden]') && !e.classList.contains('announcer') &&
+               getComputedStyle(e).visibility === 'visible';
       });
     const name = (e) => e.id || `${e.tagName.toLowerCase()} "${e.textContent.trim().slice(0, 30)}"`;
     const overlaps = [];
@@ -853,15 +859,15 @@ test('a key in a description of 1,000 fields shows its class in its own task, ch
   await page.focus('#description');
   await page.keyboard.press('Control+End');
   await page.evaluate(() => {
-    const output = document.getElementById('class');
     window.keys = [];
     // After the page's own listener on the text box: the class is there.
     document.addEventListener('input', () => {
+      const output = document.getElementById('class');
       window.keys.push({ complete: output.dataset.complete, text: output.textContent, added: 0 });
     });
     new MutationObserver((records) => {
       for (const record of records) window.keys.at(-1).added += record.addedNodes.length;
-    }).observe(output, { childList: true, subtree: true, characterData: true });
+    }).observe(document.getElementById('output-section'), { childList: true, subtree: true, characterData: true });
   });
   // Letters of the last field's name, then a field begun: errors, until
   // its name comes.
