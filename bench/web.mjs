@@ -63,7 +63,8 @@ function nativeRun(file) {
 const browser = await chromium.launch({
   executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
   args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking',
-         '--disable-component-update', '--disable-sync', '--no-first-run'],
+         '--disable-component-update', '--disable-sync', '--no-first-run', '--js-flags=--expose-gc',
+         '--enable-precise-memory-info'],
 });
 const pageUrl = pathToFileURL(resolve(options.page)).href;
 
@@ -372,7 +373,8 @@ if (parts.has('huge')) {
     const status = await page.textContent('#status');
     const same = status === '0' && (await copiedDigest(page)) === hugeExpected;
     if (!same) faults.push(`the class of one token of ${options.huge} MiB differs from the native program's`);
-    said = `${same ? 'the native class' : `status ${status}, NOT the native class`} in ${ms(hugeTime)}`;
+    said = `${same ? 'the native class' : `status ${status}, NOT the native class`} in ${ms(hugeTime)}, ` +
+           `the engine's memory ${await page.getAttribute('#class', 'data-memory')} bytes`;
   }
   let after;
   try {
@@ -386,10 +388,17 @@ if (parts.has('huge')) {
     faults.push(`the engine's memory after one token of ${options.huge} MiB is ${after ?? 'unknown'}, ` +
                 `${before} bytes before it: not given back`);
   }
-  const heap = await page.evaluate(() => performance.memory?.usedJSHeapSize).catch(() => undefined);
+  // Twice collected: what the first frees may hold more.
+  const heap = await page.evaluate(async () => {
+    for (let i = 0; i < 2 && window.gc; ++i) {
+      window.gc();
+      await new Promise((go) => setTimeout(go, 0));
+    }
+    return performance.memory?.usedJSHeapSize;
+  }).catch(() => undefined);
   report.push(`  one token of ${options.huge} MiB (native beangen ${ms(hugeNative)}): ${said}; the engine's ` +
               `memory ${before} bytes before, ${after ?? '-'} after the next run; the page's JavaScript heap ` +
-              `${heap ?? '-'} bytes`);
+              `then ${heap ?? '-'} bytes`);
   await page.context().close();
 }
 await browser.close();
