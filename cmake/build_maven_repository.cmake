@@ -2,26 +2,32 @@
 # sources and lays them out as a Maven repository, the same bytes from the
 # same sources:
 #   cmake -DSETTINGS=FILE -P build_maven_repository.cmake
-# where FILE sets SOURCE_DIR, WORK_DIR, OUTPUT, VERSION, MVN, GRADLE, and as
+# where FILE sets SOURCE_DIR, WORK_DIR, OUTPUT, VERSION, RELEASE_DATE (its
+# date, YYYY-MM-DD, the jars' time), MVN, GRADLE, FIELD_TYPES (the type
+# tokens of the table, one a line), and as
 # lists MAVEN_ARGS, GRADLE_ARGS and PROGRAMS (PLATFORM=PATH, the programs
 # the runner carries); and TESTS, to run the modules' tests as well (then
 # EXECUTABLE, the program they run where not empty, KOTLINC and GRADLE_LIB
-# for the Kotlin check, where KOTLINC is found, and MORE_MAVENS, more mvn
-# programs to run the runner's and Maven plugin's tests with).
-# OUTPUT then holds org/beangen/ with the runner (jar and pom), the Maven
-# plugin (jar and pom), the Gradle plugin (jar and pom) and its marker
-# org.beangen.gradle.plugin (pom), each file with its .md5 and .sha1, and the
-# group's plugin prefix. What mvn and gradle said is in WORK_DIR/build.log.
+# for the Kotlin check, where KOTLINC is found, MORE_MAVENS, more mvn
+# programs to run the runner's and Maven plugin's tests with, and
+# MIDP_REPOSITORY, the Maven repository folder of the MIDP API and
+# MicroEmulator that the Gradle plugin's test projects use).
+# OUTPUT then holds org/beangen/ with the runner, the Maven plugin and the
+# Gradle plugin (each its jar, sources and Javadoc jars, and pom), the
+# Gradle plugin's marker org.beangen.gradle.plugin (pom), each file with its
+# .md5 and .sha1, and the group's plugin prefix. What mvn and gradle said
+# is in WORK_DIR/build.log.
 include("${SETTINGS}")
-foreach(variable SOURCE_DIR WORK_DIR OUTPUT VERSION MVN GRADLE PROGRAMS)
+foreach(variable SOURCE_DIR WORK_DIR OUTPUT VERSION RELEASE_DATE MVN GRADLE PROGRAMS FIELD_TYPES)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "build_maven_repository.cmake: ${SETTINGS} does not set ${variable}")
   endif()
 endforeach()
 set(PROJECT_VERSION "${VERSION}")
+set(BEANGEN_RELEASE_DATE "${RELEASE_DATE}")
 
 # The modules are built from copies, so that the source tree stays as it is;
-# their poms take the version here.
+# their poms take the version and its date here.
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 foreach(module plugin-runner maven-plugin gradle-plugin)
@@ -31,10 +37,19 @@ endforeach()
 foreach(module plugin-runner maven-plugin)
   configure_file("${WORK_DIR}/${module}/pom.xml.in" "${WORK_DIR}/${module}/pom.xml" @ONLY)
 endforeach()
-# The golden runs of beangen-build's output and the table of which files are
-# descriptions, which the runner's tests read.
+# The golden runs of beangen-build's output, the table of which files are
+# descriptions and the table of the rule of trust, which the runner's tests
+# read; the type tokens, which every module's tests read.
 file(COPY "${SOURCE_DIR}/tests/protocol/golden.txt" "${SOURCE_DIR}/tests/protocol/descriptions.txt"
+          "${SOURCE_DIR}/tests/protocol/trust.txt"
      DESTINATION "${WORK_DIR}/plugin-runner/src/test/resources/org/beangen/runner")
+file(COPY "${SOURCE_DIR}/tests/protocol/descriptions.txt"
+     DESTINATION "${WORK_DIR}/gradle-plugin/src/test/resources/org/beangen/gradle")
+foreach(resources plugin-runner/src/test/resources/org/beangen/runner
+                  maven-plugin/src/test/resources/org/beangen/maven
+                  gradle-plugin/src/test/resources/org/beangen/gradle)
+  configure_file("${FIELD_TYPES}" "${WORK_DIR}/${resources}/field_types.txt" COPYONLY)
+endforeach()
 file(WRITE "${WORK_DIR}/gradle-plugin/gradle.properties" "version=${VERSION}\n")
 # One reactor, so that the Maven plugin finds the runner it depends on.
 file(WRITE "${WORK_DIR}/pom.xml"
@@ -88,7 +103,7 @@ function(run what)
     message(FATAL_ERROR "${output}\nbuilding the ${what} failed (${status}): ${ARGN}\n(all of it: ${log})")
   endif()
   # The tests' summary lines.
-  string(REGEX MATCHALL "[^\n]*(Tests run:|Passed: |BeangenPluginTest >|BUILD S|Gradle types and members|from Kotlin| cache|left out|compiled against|not served)[^\n]*"
+  string(REGEX MATCHALL "[^\n]*(Tests run:|Passed: |BeangenPluginTest >|BUILD S|Gradle types and members|from Kotlin| cache|swapped|left out|compiled against|not served)[^\n]*"
          said "${output}")
   foreach(line IN LISTS said)
     message(STATUS "${line}")
@@ -108,10 +123,17 @@ if(TESTS)
   endforeach()
   run("runner's cache, as other users meet it" "${SOURCE_DIR}/plugin-runner/check_cache.sh"
       "${WORK_DIR}/plugin-runner/target/beangen-runner-${VERSION}.jar")
+  if("$ENV{BEANGEN_GRADLE_VERSIONS}" STREQUAL "")
+    message(STATUS "beangen: no Gradle with a configuration cache in BEANGEN_GRADLE_VERSIONS:"
+                   " the Gradle plugin's configuration cache cases are left out")
+  else()
+    message(STATUS "beangen: the Gradle plugin's configuration cache cases run with"
+                   " $ENV{BEANGEN_GRADLE_VERSIONS}")
+  endif()
   run("Gradle plugin" "${GRADLE}" ${GRADLE_ARGS} --offline --no-daemon --console=plain
       -p "${WORK_DIR}/gradle-plugin"
       "-Pbeangen.runner=${WORK_DIR}/plugin-runner/target/beangen-runner-${VERSION}.jar"
-      "-Pbeangen.executable=${EXECUTABLE}" test jar)
+      "-Pbeangen.executable=${EXECUTABLE}" "-Pbeangen.midpRepository=${MIDP_REPOSITORY}" test jar)
   set(plugin_jar "${WORK_DIR}/gradle-plugin/build/libs/beangen-gradle-plugin-${VERSION}.jar")
   run("Gradle plugin's API guard" "${SOURCE_DIR}/gradle-plugin/check_gradle_api.sh" "${plugin_jar}")
   run("Gradle plugin against newer Gradle APIs" "${SOURCE_DIR}/gradle-plugin/check_gradle_apis.sh"
@@ -128,28 +150,36 @@ run("runner and Maven plugin" "${MVN}" ${MAVEN_ARGS} -B -q -f "${WORK_DIR}/pom.x
     "-Dbeangen.programs=${programs}" -DskipTests -Dinvoker.skip=true package)
 run("Gradle plugin" "${GRADLE}" ${GRADLE_ARGS} --offline --no-daemon -q
     -p "${WORK_DIR}/gradle-plugin"
-    "-Pbeangen.runner=${WORK_DIR}/plugin-runner/target/beangen-runner-${VERSION}.jar" jar)
+    "-Pbeangen.runner=${WORK_DIR}/plugin-runner/target/beangen-runner-${VERSION}.jar"
+    jar sourcesJar javadocJar)
 
 file(REMOVE_RECURSE "${OUTPUT}")
 set(group "${OUTPUT}/org/beangen")
-# place FILE ARTIFACT EXTENSION: puts FILE in the repository as ARTIFACT's.
-function(place file artifact extension)
+# place FILE ARTIFACT SUFFIX: puts FILE in the repository as ARTIFACT's
+# ARTIFACT-VERSION${SUFFIX} (.jar, -sources.jar, .pom).
+function(place file artifact suffix)
   set(folder "${group}/${artifact}/${VERSION}")
   file(MAKE_DIRECTORY "${folder}")
-  configure_file("${file}" "${folder}/${artifact}-${VERSION}.${extension}" COPYONLY)
+  configure_file("${file}" "${folder}/${artifact}-${VERSION}${suffix}" COPYONLY)
 endfunction()
-place("${WORK_DIR}/plugin-runner/target/beangen-runner-${VERSION}.jar" beangen-runner jar)
-place("${WORK_DIR}/plugin-runner/pom.xml" beangen-runner pom)
-place("${WORK_DIR}/maven-plugin/target/beangen-maven-plugin-${VERSION}.jar" beangen-maven-plugin jar)
-place("${WORK_DIR}/maven-plugin/pom.xml" beangen-maven-plugin pom)
-place("${WORK_DIR}/gradle-plugin/build/libs/beangen-gradle-plugin-${VERSION}.jar"
-      beangen-gradle-plugin jar)
+# Each jar with its sources and its Javadoc, as a published repository holds
+# them, and its pom.
+foreach(built IN ITEMS "beangen-runner:${WORK_DIR}/plugin-runner/target"
+                       "beangen-maven-plugin:${WORK_DIR}/maven-plugin/target"
+                       "beangen-gradle-plugin:${WORK_DIR}/gradle-plugin/build/libs")
+  string(REGEX MATCH "^([^:]+):(.+)$" matched "${built}")
+  foreach(suffix .jar -sources.jar -javadoc.jar)
+    place("${CMAKE_MATCH_2}/${CMAKE_MATCH_1}-${VERSION}${suffix}" "${CMAKE_MATCH_1}" "${suffix}")
+  endforeach()
+endforeach()
+place("${WORK_DIR}/plugin-runner/pom.xml" beangen-runner .pom)
+place("${WORK_DIR}/maven-plugin/pom.xml" beangen-maven-plugin .pom)
 configure_file("${SOURCE_DIR}/packaging/beangen-gradle-plugin.pom.in"
                "${WORK_DIR}/beangen-gradle-plugin.pom" @ONLY)
-place("${WORK_DIR}/beangen-gradle-plugin.pom" beangen-gradle-plugin pom)
+place("${WORK_DIR}/beangen-gradle-plugin.pom" beangen-gradle-plugin .pom)
 configure_file("${SOURCE_DIR}/packaging/org.beangen.gradle.plugin.pom.in"
                "${WORK_DIR}/org.beangen.gradle.plugin.pom" @ONLY)
-place("${WORK_DIR}/org.beangen.gradle.plugin.pom" org.beangen.gradle.plugin pom)
+place("${WORK_DIR}/org.beangen.gradle.plugin.pom" org.beangen.gradle.plugin .pom)
 # The prefix, so that `mvn beangen:generate` finds the plugin where the
 # group org.beangen is among the settings' pluginGroups.
 file(WRITE "${group}/maven-metadata.xml"

@@ -116,8 +116,10 @@ if(CMAKE_STRIP)
     COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DSTRIP=${CMAKE_STRIP}
             -DINPUT=$<TARGET_FILE:beangen-build>
             -DOUTPUT=${PROJECT_BINARY_DIR}/stripped/beangen-build${CMAKE_EXECUTABLE_SUFFIX}
+            "-DIDENTITY=${BEANGEN_MACHO_IDENTITY}"
             -P ${PROJECT_SOURCE_DIR}/cmake/strip_program.cmake
     DEPENDS beangen-build ${PROJECT_SOURCE_DIR}/cmake/strip_program.cmake
+            ${PROJECT_SOURCE_DIR}/cmake/macho_identity.py
     COMMENT "Stripping beangen-build as the packages hold it")
 else()
   add_custom_command(
@@ -199,13 +201,15 @@ if(beangen_repository_state STREQUAL "built")
       "set(WORK_DIR [==[${PROJECT_BINARY_DIR}/plugins]==])\n"
       "set(OUTPUT [==[${beangen_repository}]==])\n"
       "set(VERSION ${PROJECT_VERSION})\n"
+      "set(RELEASE_DATE ${BEANGEN_RELEASE_DATE})\n"
       "set(MVN [==[${BEANGEN_MVN}]==])\n"
       "set(GRADLE [==[${BEANGEN_GRADLE}]==])\n"
       "set(MAVEN_ARGS [==[${maven_args}]==])\n"
       "set(GRADLE_ARGS [==[${gradle_args}]==])\n"
       "set(PROGRAMS [==[${BEANGEN_PLUGIN_PROGRAMS}]==])\n"
       "set(KOTLINC [==[${BEANGEN_KOTLINC}]==])\n"
-      "set(GRADLE_LIB [==[${gradle_lib}]==])\n")
+      "set(GRADLE_LIB [==[${gradle_lib}]==])\n"
+      "set(FIELD_TYPES [==[${PROJECT_BINARY_DIR}/field_types.txt]==])\n")
   # Written only where they change, so that a new configure does not build
   # the repository again.
   set(settings "${PROJECT_BINARY_DIR}/maven_repository_settings.cmake")
@@ -214,6 +218,7 @@ if(beangen_repository_state STREQUAL "built")
   file(WRITE "${PROJECT_BINARY_DIR}/plugin_tests_settings.cmake" ${plugin_settings}
        "set(WORK_DIR [==[${PROJECT_BINARY_DIR}/plugin-tests]==])\n"
        "set(MORE_MAVENS [==[${BEANGEN_MORE_MAVENS}]==])\n"
+       "set(MIDP_REPOSITORY [==[${beangen_midp_repository}]==])\n"
        "set(TESTS ON)\nset(EXECUTABLE \"\")\n")
   file(GLOB_RECURSE plugin_sources CONFIGURE_DEPENDS
        ${PROJECT_SOURCE_DIR}/plugin-runner/src/main/*
@@ -236,6 +241,8 @@ if(beangen_repository_state STREQUAL "built")
             ${PROJECT_SOURCE_DIR}/cmake/build_maven_repository.cmake
             ${PROJECT_SOURCE_DIR}/tests/protocol/golden.txt
             ${PROJECT_SOURCE_DIR}/tests/protocol/descriptions.txt
+            ${PROJECT_SOURCE_DIR}/tests/protocol/trust.txt
+            ${PROJECT_BINARY_DIR}/field_types.txt
     COMMENT "Building beangen's runner and plugins into ${beangen_repository}"
     VERBATIM)
   add_custom_target(maven_repository DEPENDS ${PROJECT_BINARY_DIR}/maven-repo.stamp)
@@ -247,6 +254,25 @@ if(beangen_repository_state STREQUAL "built")
     DEPENDS beangen_build_stripped
     COMMENT "Testing beangen's runner and plugins"
     VERBATIM)
+endif()
+# What Maven Central's Publisher Portal and the Gradle Plugin Portal take,
+# signed with the publisher's key: the values only the publisher has are
+# given in the environment when it runs (cmake/publication.cmake says
+# which); it publishes nothing.
+if(NOT beangen_repository_state STREQUAL "none")
+  set(publication_needs "")
+  if(beangen_repository_state STREQUAL "built")
+    set(publication_needs maven_repository)
+  endif()
+  add_custom_target(publication
+    COMMAND ${CMAKE_COMMAND} -DREPOSITORY=${beangen_repository}
+            -DOUTPUT=${PROJECT_BINARY_DIR}/publication -DVERSION=${PROJECT_VERSION}
+            -P ${PROJECT_SOURCE_DIR}/cmake/publication.cmake
+    COMMENT "Making what Maven Central and the Gradle Plugin Portal take, signed"
+    VERBATIM)
+  if(publication_needs)
+    add_dependencies(publication ${publication_needs})
+  endif()
 endif()
 # cmake --install takes the repository where it is built or given.
 install(DIRECTORY ${beangen_repository}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/beangen/maven-repo
@@ -262,12 +288,14 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
 set(CPACK_PACKAGE_DESCRIPTION
     "beangen reads a class description on standard input, a class name and
 then pairs of a field type and a field name, and prints a Java class with a
-private field, a setter and a getter for each pair. The field types are int,
-String, and the MIDP user-interface items TextField and StringItem, whose
-accessors take and return a String. It is meant for consoles, pipelines and
-build scripts, and for Java ME projects in particular. beangen-build writes
-the classes of a project's descriptions into a build's output folder, with
-a package and imports, and keeps them up to date.")
+private field, a setter and a getter for each pair. The field types, Java's
+own and the MIDP user-interface items (whose accessors take and return a
+String), are:
+${BEANGEN_TYPE_LIST}.
+It is meant for consoles, pipelines and build scripts, and for Java ME
+projects in particular. beangen-build writes the classes of a project's
+descriptions into a build's output folder, with a package and imports, and
+keeps them up to date.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_STRIP_FILES ON)
@@ -290,6 +318,8 @@ else()
   set(beangen_deb_arch ${beangen_processor})
 endif()
 
+# BEANGEN_RPM adds an RPM to a Linux build's packages.
+option(BEANGEN_RPM "Make an RPM too, beside the .deb and the tarball" OFF)
 if(WIN32)
   set(beangen_default_generators ZIP)
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
@@ -301,10 +331,22 @@ else()
   # beangen-1.0.0-linux-x86_64.tar.gz: the builds for each processor side by
   # side.
   set(beangen_default_generators DEB TGZ)
+  if(BEANGEN_RPM)
+    list(APPEND beangen_default_generators RPM)
+  endif()
   set(CPACK_SYSTEM_NAME linux-${beangen_archive_arch})
 endif()
-# -DCPACK_GENERATOR=RPM (or any other list) chooses; `cpack -G` too.
-if(NOT CPACK_GENERATOR)
+# -DCPACK_GENERATOR=RPM (or any other list) chooses for this configure
+# alone: left in the cache, it would choose for every later one, and
+# `package` would make the RPM alone from then on. `cpack -G` chooses too.
+if(DEFINED CACHE{CPACK_GENERATOR})
+  set(beangen_chosen_generators "$CACHE{CPACK_GENERATOR}")
+  unset(CPACK_GENERATOR CACHE)
+  list(JOIN beangen_default_generators " " beangen_defaults)
+  message(STATUS "beangen: this configure's packages: ${beangen_chosen_generators} "
+                 "(CPACK_GENERATOR); the next makes ${beangen_defaults} again")
+  set(CPACK_GENERATOR ${beangen_chosen_generators})
+else()
   set(CPACK_GENERATOR ${beangen_default_generators})
 endif()
 

@@ -36,6 +36,10 @@ set(CMAKE_C_COMPILER ${zig_tools}/zig-cc)
 set(CMAKE_CXX_COMPILER ${zig_tools}/zig-c++)
 set(CMAKE_AR ${zig_tools}/zig-ar CACHE FILEPATH "")
 set(CMAKE_RANLIB ${zig_tools}/zig-ranlib CACHE FILEPATH "")
+# The linker's LC_UUID depends on the objects it linked (their paths, their
+# times): the stripped program gets one derived from its content instead,
+# and its ad-hoc signature anew, so that two builds give the same bytes.
+set(BEANGEN_MACHO_IDENTITY ${CMAKE_CURRENT_LIST_DIR}/macho_identity.py)
 # GNU strip knows no Mach-O: LLVM's strips it and signs it again.
 find_program(BEANGEN_LLVM_STRIP NAMES llvm-strip llvm-strip-16 llvm-strip-15 llvm-strip-14)
 if(BEANGEN_LLVM_STRIP)

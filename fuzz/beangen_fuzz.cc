@@ -1,13 +1,17 @@
 // libFuzzer target: runs the whole tool in memory on the fuzzer's bytes as
 // standard input, whole and cut into small reads through tiny buffers, and
 // holds both to the reference run, byte for byte and exit status included.
-// It also holds the scanner's whitespace masks to the portable one.
+// It also holds the scanner's whitespace masks to the portable one, and
+// beangen-build's checks of a description to beangen's reading of it: a
+// class made is beangen's bytes, and a description that beangen refuses is
+// refused, with at most the bound of errors.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "class_maker.h"
 #include "fake_streams.h"
 #include "reference.h"
 #include "run.h"
@@ -75,5 +79,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CHECK(chunked.status == expected_status);
   CHECK(chunked.out == expected);
   CHECK(chunked.errors.empty());
+
+  beangen::MadeClass made =
+      beangen::makeClass("d.txt", input, beangen::ClassSettings());
+  CHECK(made.made == made.diagnostics.empty());
+  if (made.made) {
+    CHECK(expected_status == 0);
+    CHECK(made.text == expected);
+  }
+  if (expected_status != 0) CHECK(!made.made);
+  size_t errors = 0;
+  for (const beangen::Diagnostic& diagnostic : made.diagnostics) {
+    if (diagnostic.severity == beangen::Diagnostic::Severity::kError) ++errors;
+  }
+  CHECK(errors <= beangen::kMostErrors);
   return 0;
 }

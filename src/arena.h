@@ -181,9 +181,7 @@ class NameArena {
   // nothing else may change the arena.
   Run beginRun() {
     assert(!in_run_ && open_ == 0);
-#ifndef NDEBUG
     in_run_ = true;
-#endif
     return Run{chunk_ + used_, chunk_ + capacity_, chunk_offset_ + used_};
   }
 
@@ -191,9 +189,7 @@ class NameArena {
   void endRun(const Run& run) {
     assert(in_run_ && run.at >= chunk_ + used_ && run.at <= chunk_ + capacity_);
     assert(run.offset == chunk_offset_ + static_cast<size_t>(run.at - chunk_));
-#ifndef NDEBUG
     in_run_ = false;
-#endif
     used_ = static_cast<size_t>(run.at - chunk_);
   }
 
@@ -238,9 +234,9 @@ class NameArena {
   NameOffset chunk_offset_ = 0;
   size_t used_ = 0;
   size_t open_ = 0;
-#ifndef NDEBUG
-  bool in_run_ = false;  // a run holds the state
-#endif
+  // A run holds the state. Kept by every build, so that code built with
+  // assertions and without shares one layout.
+  bool in_run_ = false;
 };
 
 }  // namespace beangen

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "argument_file.h"
 #include "java_names.h"
 
 namespace beangen {
@@ -23,8 +24,9 @@ Diagnostic about(std::string file, std::string message,
 // Returns a diagnostic at the class name of `one`.
 Diagnostic atClassName(const BuildClass& one, std::string message,
                        Severity severity = Severity::kError) {
-  return Diagnostic{one.file, locationOf(one.source, one.made.nameAt), severity,
-                    std::move(message)};
+  return Diagnostic{
+      one.file, locationOf(one.source, one.made.nameAt, one.made.name.size()),
+      severity, std::move(message)};
 }
 
 // Returns whether `name` ends with `end`.
@@ -111,6 +113,24 @@ Diagnostic refusal(const OutputFolder& folder, const BuildClass& one) {
                          "beangen-build an output folder of its own");
 }
 
+// Returns who, other than the user, owns or may change the entry that
+// `distrust` names: "belongs to the user of id 1001", "may be written by
+// every user", "may be changed by Everyone (S-1-1-0)".
+std::string whoMayChange(const Distrust& distrust) {
+  const std::string& who = distrust.who;
+  bool sid = who.compare(0, 2, "S-") == 0;
+  std::string named =
+      distrust.name.empty() ? who : distrust.name + " (" + who + ")";
+  if (distrust.reason == Distrust::Reason::kOwner) {
+    return sid ? "belongs to " + named : "belongs to the user of id " + who;
+  }
+  if (who == "others") return "may be written by every user";
+  if (who == "everyone") return "has no access list: every user may change it";
+  if (sid) return "may be changed by " + named;
+  return "may be written by the " + who.substr(0, 5) + " of id " +
+         who.substr(6);
+}
+
 // Returns what a fault in the folder says.
 Diagnostic folderFault(const FolderFault& fault) {
   std::string why = describeFileError(fault.error);
@@ -139,6 +159,14 @@ Diagnostic folderFault(const FolderFault& fault) {
                    "another file has the name of beangen-build's temporary "
                    "file, so the class beside it is not written: move it "
                    "away");
+    case FolderFault::Action::kUntrusted:
+      return about(fault.path,
+                   "another user could change the record there, so "
+                   "beangen-build takes none and changes nothing: " +
+                       fault.distrust.path + " " +
+                       whoMayChange(fault.distrust) +
+                       "; give --state-dir a folder that no other user can "
+                       "change, nor any folder above it");
     case FolderFault::Action::kNone:
       break;
   }
@@ -199,12 +227,11 @@ bool collectDescriptions(const BuildOptions& options, FileSystem& files,
   return true;
 }
 
-void makeClasses(const ClassSettings& settings, bool name_only,
+void makeClasses(const ClassSettings& settings,
                  std::vector<BuildClass>* classes) {
   for (BuildClass& one : *classes) {
     if (!one.made.diagnostics.empty()) continue;  // not read
-    one.made = name_only ? nameClass(one.file, one.source, settings)
-                         : makeClass(one.file, one.source, settings);
+    one.made = makeClass(one.file, one.source, settings);
   }
   refuseSharedFiles(classes);
 }
@@ -264,8 +291,19 @@ void applyPlan(OutputFolder* folder, const FolderPlan& planned,
 BuildReport runBeangenBuild(const std::vector<std::string>& arguments,
                             std::string_view version, FileSystem& files) {
   BuildReport report;
+  // Each @FILE stands for the arguments it holds.
+  std::vector<std::string> expanded;
+  if (!expandArgumentFiles(arguments, files, &expanded, &report.diagnostics)) {
+    // Said in the form that the command line asks for.
+    BuildOptions asked;
+    parseBuildOptions(arguments, &asked);
+    report.form = asked.diagnostics;
+    report.status = kUsageError;
+    return report;
+  }
   BuildOptions options;
-  std::string problem = parseBuildOptions(arguments, &options);
+  std::string problem = parseBuildOptions(expanded, &options);
+  report.form = options.diagnostics;
   if (!problem.empty()) {
     report.status = kUsageError;
     report.diagnostics.push_back(about("", problem));
@@ -275,7 +313,7 @@ BuildReport runBeangenBuild(const std::vector<std::string>& arguments,
   }
   switch (options.action) {
     case BuildOptions::Action::kHelp:
-      report.out = std::string(kBuildUsage);
+      report.out = buildUsage();
       return report;
     case BuildOptions::Action::kVersion:
       report.out = "beangen-build " + std::string(version) + "\n";
@@ -303,7 +341,7 @@ BuildReport runBeangenBuild(const std::vector<std::string>& arguments,
     report.status = kFailed;
     return report;
   }
-  makeClasses(settings, listing, &classes);
+  makeClasses(settings, &classes);
   bool all_made = true;
   for (const BuildClass& one : classes) {
     all_made = all_made && one.made.made;
@@ -328,15 +366,13 @@ BuildReport runBeangenBuild(const std::vector<std::string>& arguments,
 }
 
 int printReport(const BuildReport& report, ByteSink& out, ByteSink& errors) {
-  std::string said;
-  for (const Diagnostic& diagnostic : report.diagnostics) {
-    said += formatDiagnostic(diagnostic);
-  }
+  std::string said = formatDiagnostics(report.diagnostics, report.form);
   int said_error = writeAll(errors, said.data(), said.size());
   int out_error = writeAll(out, report.out.data(), report.out.size());
   if (out_error != 0) {
-    std::string line = formatDiagnostic(
-        about("", "cannot write the output: " + describeFileError(out_error)));
+    std::string line = formatDiagnostics(
+        {about("", "cannot write the output: " + describeFileError(out_error))},
+        report.form);
     writeAll(errors, line.data(), line.size());
     return kFailed;
   }

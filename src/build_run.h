@@ -24,11 +24,12 @@ constexpr int kFailed = 1;
 constexpr int kUsageError = 2;
 
 // What a run has to say: its exit status, its standard output, and its
-// diagnostics, in order.
+// diagnostics, in order, in the form it was asked for.
 struct BuildReport {
   int status = 0;
   std::string out;
   std::vector<Diagnostic> diagnostics;
+  DiagnosticForm form = DiagnosticForm::kHuman;
 };
 
 // Returns whether `name`, a folder's, names one that --source-dir does not
@@ -50,11 +51,11 @@ bool collectDescriptions(const BuildOptions& options, FileSystem& files,
                          std::vector<BuildClass>* classes,
                          std::vector<Diagnostic>* diagnostics);
 
-// Makes the class of each description of `*classes` that was read: in full,
-// or where `name_only`, only its name and path, as --list does. Then
-// refuses every class that shares its file, or its file but for case, with
-// another's: neither is made, and the later one says so.
-void makeClasses(const ClassSettings& settings, bool name_only,
+// Makes the class of each description of `*classes` that was read, as a
+// run and --list alike do. Then refuses every class that shares its file,
+// or its file but for case, with another's: neither is made, and the later
+// one says so.
+void makeClasses(const ClassSettings& settings,
                  std::vector<BuildClass>* classes);
 
 // The plan of an output folder, and the stale classes it plans for.
@@ -78,14 +79,15 @@ void applyPlan(OutputFolder* folder, const FolderPlan& planned,
                const std::vector<BuildClass>& classes, bool verbose,
                BuildReport* report);
 
-// Runs beangen-build with `arguments` (after the program's name) on
-// `files`. Returns its report: status 0 when every class is in place, 1 when
+// Runs beangen-build with `arguments` (after the program's name), each
+// @FILE among them read through `files` (argument_file.h), on `files`.
+// Returns its report: status 0 when every class is in place, 1 when
 // a description or a file operation failed, 2 for a usage error.
 BuildReport runBeangenBuild(const std::vector<std::string>& arguments,
                             std::string_view version, FileSystem& files);
 
-// Prints `report`: its output on `out`, its diagnostics on `errors`.
-// Returns its status, or 1 where a write failed.
+// Prints `report`: its output on `out`, its diagnostics on `errors` in its
+// form. Returns its status, or 1 where a write failed.
 int printReport(const BuildReport& report, ByteSink& out, ByteSink& errors);
 
 }  // namespace beangen

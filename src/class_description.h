@@ -119,9 +119,7 @@ class FieldList {
   // list.
   Run beginRun(NameOffset offset) {
     assert(!in_run_);
-#ifndef NDEBUG
     in_run_ = true;
-#endif
     size_t index = size_ & index_mask_;
     if (index == 0 || offset != next_offset_)
       return Run{nullptr, nullptr, nullptr};
@@ -134,9 +132,7 @@ class FieldList {
   // would be at `next_offset`.
   void endRun(const Run& run, NameOffset next_offset) {
     assert(in_run_);
-#ifndef NDEBUG
     in_run_ = false;
-#endif
     if (run.at == run.start) return;
     size_ += static_cast<size_t>(run.at - run.start);
     next_offset_ = next_offset;
@@ -157,9 +153,9 @@ class FieldList {
   PodArray<Listed> long_names_;
   NameOffset next_offset_ = ~NameOffset{0};  // where the next name would be
   size_t size_ = 0;
-#ifndef NDEBUG
-  bool in_run_ = false;  // a run holds the state
-#endif
+  // A run holds the state. Kept by every build, so that code built with
+  // assertions and without shares one layout.
+  bool in_run_ = false;
 };
 
 // A class description as the tool reads it: the class name and the fields

@@ -2,38 +2,63 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "field_template.h"
 #include "field_types.h"
 #include "java_file.h"
 #include "java_names.h"
 #include "scanner.h"
+#include "slack.h"
 
 namespace beangen {
 namespace {
 
 using Severity = Diagnostic::Severity;
 
-// The diagnostics of one description as they are found, each at a byte of
-// it or about the whole file; located together once all are found.
+// The diagnostics of one description as they are found, each at bytes of
+// it or about the whole file, a note after the error it explains; located
+// together once all are found.
 class Findings {
  public:
-  void at(uint64_t offset, std::string message,
+  void at(uint64_t offset, uint64_t size, std::string message,
           Severity severity = Severity::kError) {
-    found_.push_back(Found{true, offset, severity, std::move(message)});
+    add(Found{true, Span{offset, size}, severity, std::move(message)});
   }
-  void about(std::string message) {
-    found_.push_back(Found{false, 0, Severity::kError, std::move(message)});
+  void about(std::string message, Severity severity = Severity::kError) {
+    add(Found{false, Span(), severity, std::move(message)});
   }
   bool empty() const { return found_.empty(); }
+  size_t errors() const { return errors_; }
+
+  // Adds the findings of `other` after these.
+  void append(const Findings& other) {
+    for (const Found& one : other.found_) add(one);
+  }
+
+  // Keeps the first `most` errors, each with its notes, and where there
+  // were more, a note that says so.
+  void keepFirst(size_t most) {
+    if (errors_ <= most) return;
+    size_t kept = 0;
+    size_t i = 0;
+    for (; i < found_.size(); ++i) {
+      if (found_[i].severity == Severity::kError && ++kept > most) break;
+    }
+    found_.resize(i);
+    errors_ = most;
+    about("more errors follow; beangen-build reports at most " +
+              std::to_string(most) + " of a description",
+          Severity::kNote);
+  }
 
   // Returns the diagnostics, in the order found, about `file`, whose bytes
   // are `bytes`.
   std::vector<Diagnostic> located(std::string_view file,
                                   std::string_view bytes) const {
-    std::vector<uint64_t> offsets;
-    for (const Found& one : found_) offsets.push_back(one.offset);
-    std::vector<Location> locations = locationsOf(bytes, offsets);
+    std::vector<Span> spans;
+    for (const Found& one : found_) spans.push_back(one.span);
+    std::vector<Location> locations = locationsOf(bytes, spans);
     std::vector<Diagnostic> diagnostics;
     for (size_t i = 0; i < found_.size(); ++i) {
       const Found& one = found_[i];
@@ -47,11 +72,18 @@ class Findings {
  private:
   struct Found {
     bool placed;
-    uint64_t offset;
+    Span span;
     Severity severity;
     std::string message;
   };
+
+  void add(Found found) {
+    if (found.severity == Severity::kError) ++errors_;
+    found_.push_back(std::move(found));
+  }
+
   std::vector<Found> found_;
+  size_t errors_ = 0;
 };
 
 // Returns the power of two from `least` to `most` nearest above `size`.
@@ -93,16 +125,11 @@ std::string classNameFault(std::string_view name) {
   return fault;
 }
 
-// Returns a type that the fields of `description` name, in their
-// declarations or their accessors, and that the class name would hide; or
-// nothing.
-std::string_view hiddenType(const ClassDescription& description) {
-  std::string_view name = description.text(description.className);
-  bool used[kFieldTypeCount] = {};
-  description.fields.forEach(description.names.locator(),
-                             [&](FieldType type, const char*, uint64_t) {
-                               used[static_cast<size_t>(type)] = true;
-                             });
+// Returns a type that fields of the types `used` name, in their
+// declarations or their accessors, and that the class name `name` would
+// hide; or nothing.
+std::string_view hiddenType(std::string_view name,
+                            const bool (&used)[kFieldTypeCount]) {
   for (const FieldTypeRow& row : kFieldTypes) {
     if (!used[static_cast<size_t>(row.type)]) continue;
     if (row.typeToken == name) return row.typeToken;
@@ -118,47 +145,189 @@ std::string accessorName(std::string_view name) {
   return accessor;
 }
 
-// Adds a finding for each field of `description` whose name is no Java
-// name, or whose accessors clash with another's or Object's. `places` says
-// where each field's name starts.
-void checkFields(const ClassDescription& description,
-                 const PodArray<uint64_t>& places, Findings* findings) {
-  struct First {
-    uint64_t at;
-    std::string_view name;
-  };
-  std::map<std::string, First> by_accessor;
-  size_t index = 0;
-  description.fields.forEach(description.names.locator(), [&](FieldType,
-                                                              const char* bytes,
-                                                              uint64_t size) {
-    std::string_view name(bytes, size);
-    uint64_t here = places[index++];
+// The messages of the faults that beangen's reader finds too.
+std::string invalidTypeMessage(std::string_view token) {
+  return "invalid type '" + quoted(token) + "' (types: " + typeList() + ")";
+}
+std::string noNameMessage(std::string_view type) {
+  return "type '" + quoted(type) + "' has no field name after it";
+}
+std::string noFieldsMessage(std::string_view name) {
+  return "class '" + quoted(name) + "' has no fields";
+}
+constexpr std::string_view kNoClassName = "empty description: no class name";
+
+// The checks of the field names of one description, in order: each a Java
+// name, and no two with the same accessors, nor one with Object's.
+class FieldChecks {
+ public:
+  explicit FieldChecks(Findings* findings) : findings_(findings) {}
+
+  // Checks the field name `name`, which starts at `here`.
+  void check(std::string_view name, uint64_t here) {
     NameFault fault = checkFieldName(name);
     if (fault != NameFault::kNone) {
-      findings->at(here, "field name '" + quoted(name) + "' is " +
-                             std::string(describeNameFault(fault)));
+      findings_->at(here, name.size(),
+                    "field name '" + quoted(name) + "' is " +
+                        std::string(describeNameFault(fault)));
       return;
     }
     std::string accessor = accessorName(name);
     if (accessor == "Class") {
-      findings->at(here, "field '" + std::string(name) +
-                             "' would have the accessor getClass, which "
-                             "every Java object has already");
+      findings_->at(here, name.size(),
+                    "field '" + std::string(name) +
+                        "' would have the accessor getClass, which every "
+                        "Java object has already");
       return;
     }
-    auto [found, is_new] = by_accessor.emplace(accessor, First{here, name});
+    auto [found, is_new] = by_accessor_.emplace(accessor, First{here, name});
     if (is_new) return;
     const First& first = found->second;
-    findings->at(here, first.name == name
-                           ? "field '" + quoted(name) + "' is declared twice"
-                           : "fields '" + quoted(first.name) + "' and '" +
-                                 quoted(name) +
-                                 "' would both have the accessors set" +
-                                 accessor + " and get" + accessor);
-    findings->at(first.at, "the first field '" + quoted(first.name) + "'",
-                 Severity::kNote);
-  });
+    findings_->at(here, name.size(),
+                  first.name == name
+                      ? "field '" + quoted(name) + "' is declared twice"
+                      : "fields '" + quoted(first.name) + "' and '" +
+                            quoted(name) +
+                            "' would both have the accessors set" + accessor +
+                            " and get" + accessor);
+    findings_->at(first.at, first.name.size(),
+                  "the first field '" + quoted(first.name) + "'",
+                  Severity::kNote);
+  }
+
+ private:
+  struct First {
+    uint64_t at;
+    std::string_view name;
+  };
+  Findings* findings_;
+  std::map<std::string, First> by_accessor_;
+};
+
+// A token of a description in memory, and where it starts.
+struct Token {
+  std::string_view text;
+  uint64_t at = 0;
+};
+
+// The tokens of bytes in memory, split at whitespace as beangen's reader
+// splits its input; `base` is where the bytes start in the description.
+class Tokens {
+ public:
+  Tokens(std::string_view bytes, uint64_t base) : bytes_(bytes), base_(base) {}
+
+  // Takes the next token into `*token`. Returns false at the end.
+  bool next(Token* token) {
+    while (at_ < bytes_.size() && isWhitespace(bytes_[at_])) ++at_;
+    if (at_ == bytes_.size()) return false;
+    size_t start = at_;
+    while (at_ < bytes_.size() && !isWhitespace(bytes_[at_])) ++at_;
+    *token = Token{bytes_.substr(start, at_ - start), base_ + start};
+    return true;
+  }
+
+ private:
+  std::string_view bytes_;
+  uint64_t base_;
+  size_t at_ = 0;
+};
+
+// Returns the type that `token` names, as beangen's reader matches it.
+std::optional<FieldType> typeOf(std::string_view token) {
+  if (token.size() > slack::kTypeMatch) return std::nullopt;
+  // The match reads kTypeMatch bytes from the token's start.
+  char padded[slack::kTypeMatch] = {};
+  std::copy(token.begin(), token.end(), padded);
+  return checkFieldType(std::string_view(padded, token.size()));
+}
+
+// Returns the UTF-16 that `bytes` are written in, by its byte-order mark or
+// by the zero byte of a first character beyond none; else nothing.
+std::string_view utf16Of(std::string_view bytes) {
+  if (bytes.size() < 2) return std::string_view();
+  const unsigned char first = static_cast<unsigned char>(bytes[0]);
+  const unsigned char second = static_cast<unsigned char>(bytes[1]);
+  if ((first == 0xFF && second == 0xFE) || (first != 0 && second == 0)) {
+    return "UTF-16 (little-endian)";
+  }
+  if ((first == 0xFE && second == 0xFF) || (first == 0 && second != 0)) {
+    return "UTF-16 (big-endian)";
+  }
+  return std::string_view();
+}
+
+constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
+
+// Checks the description `bytes` token by token, in order, and adds to
+// `*findings` every fault found, in the order of their places: the class
+// name's first, then each field's type and name. Takes the class name and
+// where it stands into `*made`. Past kMostErrors errors of the fields, only
+// their types are still taken in, which the class name must not hide.
+void checkDescription(std::string_view bytes, MadeClass* made,
+                      Findings* findings) {
+  std::string_view encoding = utf16Of(bytes);
+  if (!encoding.empty()) {
+    // Its every other byte zero: no token in it would read as meant.
+    findings->at(0, 0,
+                 "the description is " + std::string(encoding) +
+                     ", which beangen does not read: save it as UTF-8 "
+                     "without a byte-order mark, or as ASCII");
+    return;
+  }
+  uint64_t base = 0;
+  if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    // beangen would read the mark as part of the class name; the rest is
+    // checked as it would be without it.
+    findings->at(0, kByteOrderMark.size(),
+                 "the description starts with a UTF-8 byte-order mark, "
+                 "which beangen would read as part of the class name: save "
+                 "it without one");
+    base = kByteOrderMark.size();
+  }
+  Tokens tokens(bytes.substr(base), base);
+  Token name;
+  if (!tokens.next(&name)) {
+    findings->at(bytes.size(), 0, std::string(kNoClassName));
+    return;
+  }
+  made->name = std::string(name.text);
+  made->nameAt = name.at;
+  Findings fields;
+  FieldChecks checks(&fields);
+  bool used[kFieldTypeCount] = {};
+  bool has_fields = false;
+  Token type;
+  while (tokens.next(&type)) {
+    has_fields = true;
+    bool checking = fields.errors() <= kMostErrors;
+    std::optional<FieldType> found = typeOf(type.text);
+    if (found) {
+      used[static_cast<size_t>(*found)] = true;
+    } else if (checking) {
+      fields.at(type.at, type.text.size(), invalidTypeMessage(type.text));
+    }
+    Token field;
+    if (!tokens.next(&field)) {
+      if (found && checking) {
+        fields.at(type.at, type.text.size(), noNameMessage(type.text));
+      }
+      break;
+    }
+    if (checking) checks.check(field.text, field.at);
+  }
+  std::string fault = classNameFault(name.text);
+  if (fault.empty()) {
+    std::string_view hidden = hiddenType(name.text, used);
+    if (!hidden.empty()) {
+      fault = "class name '" + quoted(name.text) + "' would hide the type " +
+              std::string(hidden) + " that its fields use";
+    }
+  }
+  if (!fault.empty()) findings->at(name.at, name.text.size(), fault);
+  if (!has_fields) {
+    findings->at(name.at, name.text.size(), noFieldsMessage(name.text));
+  }
+  findings->append(fields);
 }
 
 // Returns `made` with its diagnostics located, and made where it has none.
@@ -177,16 +346,16 @@ MadeClass finish(MadeClass made, const Findings& findings,
 }  // namespace
 
 std::string readFaultMessage(const ReadOutcome& read) {
-  std::string token = quoted(read.faultToken());
+  std::string_view token = read.faultToken();
   switch (read.fault.kind) {
     case ReadFault::Kind::kNoClassName:
-      return "empty description: no class name";
+      return std::string(kNoClassName);
     case ReadFault::Kind::kNoFields:
-      return "class '" + token + "' has no fields";
+      return noFieldsMessage(token);
     case ReadFault::Kind::kInvalidType:
-      return "invalid type '" + token + "' (types: " + typeList() + ")";
+      return invalidTypeMessage(token);
     case ReadFault::Kind::kNoName:
-      return "type '" + token + "' has no field name after it";
+      return noNameMessage(token);
     case ReadFault::Kind::kOutOfMemory:
       return "out of memory";
     case ReadFault::Kind::kReadError:
@@ -202,35 +371,24 @@ MadeClass makeClass(std::string_view file, std::string_view bytes,
                     const ClassSettings& settings) {
   MadeClass made;
   Findings findings;
-  BytesSource in(bytes);
-  ReadOutcome read =
-      readClassDescription(in, readerSizesFor(bytes.size()), Places::kNames);
-  if (!read.ok()) {
-    if (read.fault.kind == ReadFault::Kind::kOutOfMemory) {
-      findings.about(readFaultMessage(read));
-    } else {
-      findings.at(read.fault.offset, readFaultMessage(read));
-    }
+  checkDescription(bytes, &made, &findings);
+  findings.keepFirst(kMostErrors);
+  if (!findings.empty()) {
     return finish(std::move(made), findings, file, bytes, settings);
   }
-  const ClassDescription& description = read.description;
-  made.name = std::string(description.text(description.className));
-  made.nameAt = read.classNameOffset;
-  std::string fault = classNameFault(made.name);
-  if (fault.empty()) {
-    std::string_view hidden = hiddenType(description);
-    if (!hidden.empty()) {
-      fault = "class name '" + made.name + "' would hide the type " +
-              std::string(hidden) + " that its fields use";
-    }
-  }
-  if (!fault.empty()) findings.at(made.nameAt, fault);
-  checkFields(description, read.namePlaces, &findings);
-  if (findings.empty()) {
+  // No fault: beangen's reader takes it as the checks did, and the class
+  // is written from what it read.
+  BytesSource in(bytes);
+  ReadOutcome read = readClassDescription(in, readerSizesFor(bytes.size()));
+  if (read.fault.kind == ReadFault::Kind::kOutOfMemory) {
+    findings.about(readFaultMessage(read));
+  } else if (!read.ok()) {
+    findings.at(read.fault.offset, read.fault.size, readFaultMessage(read));
+  } else {
     BufferSink text;
     Output out(text, (64 << 10) - Output::kSlack);
     if (out.allocated()) {
-      writeJavaFile(description, settings.header, settings.itemConstructor,
+      writeJavaFile(read.description, settings.header, settings.itemConstructor,
                     out);
     }
     if (!out.allocated() || !out.flush()) {
@@ -245,22 +403,6 @@ MadeClass makeClass(std::string_view file, std::string_view bytes,
 std::string tooLongDescriptionMessage() {
   return "larger than " + std::to_string(kLongestDescription >> 20) +
          " MiB, the most a description may hold";
-}
-
-MadeClass nameClass(std::string_view file, std::string_view bytes,
-                    const ClassSettings& settings) {
-  MadeClass made;
-  Findings findings;
-  size_t start = 0;
-  while (start < bytes.size() && isWhitespace(bytes[start])) ++start;
-  size_t end = start;
-  while (end < bytes.size() && !isWhitespace(bytes[end])) ++end;
-  made.name = std::string(bytes.substr(start, end - start));
-  made.nameAt = start;
-  std::string fault = made.name.empty() ? "empty description: no class name"
-                                        : classNameFault(made.name);
-  if (!fault.empty()) findings.at(start, fault);
-  return finish(std::move(made), findings, file, bytes, settings);
 }
 
 }  // namespace beangen

@@ -5,6 +5,7 @@
 #ifndef BEANGEN_CLASS_MAKER_H_
 #define BEANGEN_CLASS_MAKER_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,6 +23,10 @@ constexpr uint64_t kLongestDescription = uint64_t{64} << 20;
 // Returns what beangen-build says of a description longer than
 // kLongestDescription, which it does not read.
 std::string tooLongDescriptionMessage();
+
+// The most errors reported of one description; a note after them says that
+// it has more.
+constexpr size_t kMostErrors = 20;
 
 // What every class gets from beangen-build's settings.
 struct ClassSettings {
@@ -41,14 +46,13 @@ struct MadeClass {
 };
 
 // Makes the class of the description `bytes`, from the file `file` (which
-// only its diagnostics name): reads it, checks every name it writes into
-// Java, and writes the .java file's bytes.
+// only its diagnostics name): checks the whole description, every token in
+// order, for every fault (a UTF-16 text or a byte-order mark, a wrong
+// class name, type or field name, fields that clash), and where it has
+// none, reads it as beangen does and writes the .java file's bytes. The
+// diagnostics come in the order of the places they point at, at most
+// kMostErrors errors with their notes.
 MadeClass makeClass(std::string_view file, std::string_view bytes,
-                    const ClassSettings& settings);
-
-// Names the class of the description `bytes` by its first token alone, and
-// its path, as --list does without reading further.
-MadeClass nameClass(std::string_view file, std::string_view bytes,
                     const ClassSettings& settings);
 
 // Returns what is wrong with a description, in beangen-build's words, by

@@ -43,6 +43,14 @@ bool isKeyword(std::string_view name) {
   return std::binary_search(std::begin(kKeywords), std::end(kKeywords), name);
 }
 
+constexpr bool noTypeNamesInByteOrder() {
+  for (size_t i = 1; i < std::size(kNoTypeNames); ++i) {
+    if (!(kNoTypeNames[i - 1] < kNoTypeNames[i])) return false;
+  }
+  return true;
+}
+static_assert(noTypeNamesInByteOrder(), "listed in byte order");
+
 // The names that Windows gives to devices, whatever follows a dot.
 constexpr std::string_view kDevices[] = {"CON", "PRN", "AUX", "NUL"};
 constexpr std::string_view kNumberedDevices[] = {"COM", "LPT"};
@@ -117,6 +125,12 @@ bool takeCharacter(std::string_view* text, uint32_t* c) {
   }
   text->remove_prefix(length);
   return true;
+}
+
+WordList javaKeywords() { return WordList{kKeywords, std::size(kKeywords)}; }
+
+WordList javaRestrictedTypeNames() {
+  return WordList{kNoTypeNames, std::size(kNoTypeNames)};
 }
 
 bool isInvisible(uint32_t c) {

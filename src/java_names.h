@@ -52,6 +52,21 @@ bool isWindowsDevice(std::string_view name);
 // Such a character can hide in a name, or turn the text's direction.
 bool isInvisible(uint32_t c);
 
+// A list of words, which a range-for reads.
+struct WordList {
+  const std::string_view* first;
+  size_t count;
+  const std::string_view* begin() const { return first; }
+  const std::string_view* end() const { return first + count; }
+};
+
+// Returns Java's keywords and literals, which no name may be, in byte order.
+WordList javaKeywords();
+
+// Returns the restricted names, which may name a field but no type, in byte
+// order.
+WordList javaRestrictedTypeNames();
+
 // What is wrong with a name, if anything.
 enum class NameFault {
   kNone,

@@ -8,7 +8,7 @@
 int main(int argc, char** argv) {
   beangen::FdSink out(beangen::platform::kStandardOutput);
   beangen::FdSink errors(beangen::platform::kStandardError);
-  // Asked only of a run with arguments, which a hint may follow.
+  // Asked only of a run with arguments, which a note follows.
   bool terminal = argc > 1 && beangen::platform::isTerminal(
                                   beangen::platform::kStandardInput);
   int status = beangen::printInformation(argc, argv, BEANGEN_VERSION, terminal,

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "class_writer.h"
+#include "field_types.h"
 #include "platform.h"
 
 namespace beangen {
@@ -39,20 +40,36 @@ int finish(Output& out, ByteSink& errors, int status) {
   return status;
 }
 
-constexpr std::string_view kUsage =
+// The usage: its head, the type tokens of the table on a line, its tail.
+constexpr std::string_view kUsageHead =
     "usage: beangen < DESCRIPTION > CLASS.java\n"
     "       beangen --help | --version\n"
     "\n"
     "Reads a class description on standard input, a class name and then pairs\n"
     "of a field type and a field name, and prints the Java class with a\n"
-    "private field, a setter and a getter for each pair. The types are int,\n"
-    "String, TextField and StringItem:\n"
+    "private field, a setter and a getter for each pair. The field types:\n"
+    "  ";
+constexpr std::string_view kUsageTail =
+    "\n"
     "\n"
     "  $ printf 'Point int x int y' | beangen > Point.java\n"
     "\n"
     "Exits with 0 when the class was written. A wrong description prints\n"
     "\"Error. Usage: \" instead (after \"Invalid type: TOKEN\" for a type\n"
     "that is none) and exits with 1. See man beangen.\n";
+
+// Writes the usage to `out`. Returns 0, or the error of a failed write.
+int writeUsage(ByteSink& out) {
+  int error = writeAll(out, kUsageHead.data(), kUsageHead.size());
+  for (const FieldTypeRow& row : kFieldTypes) {
+    if (error == 0 && &row != kFieldTypes) error = writeAll(out, ", ", 2);
+    if (error == 0) {
+      error = writeAll(out, row.typeToken.data(), row.typeToken.size());
+    }
+  }
+  if (error == 0) error = writeAll(out, kUsageTail.data(), kUsageTail.size());
+  return error;
+}
 
 }  // namespace
 
@@ -61,21 +78,37 @@ int printInformation(int argc, const char* const* argv,
                      ByteSink& out, ByteSink& errors) {
   if (argc < 2) return -1;
   std::string_view first = argv[1];
+  const ProgramOption* option = nullptr;
+  for (const ProgramOption& row : kBeangenOptions) {
+    if (first == row.name) option = &row;
+  }
   int error = 0;
-  if (first == "--help") {
-    error = writeAll(out, kUsage.data(), kUsage.size());
-  } else if (first == "--version") {
-    const std::string_view kParts[] = {"beangen ", version, "\n"};
-    for (std::string_view part : kParts) {
-      if (error == 0) error = writeAll(out, part.data(), part.size());
+  if (option != nullptr) {
+    switch (option->id) {
+      case ProgramOption::Id::kHelp:
+        error = writeUsage(out);
+        break;
+      case ProgramOption::Id::kVersion: {
+        const std::string_view kParts[] = {"beangen ", version, "\n"};
+        for (std::string_view part : kParts) {
+          if (error == 0) error = writeAll(out, part.data(), part.size());
+        }
+        break;
+      }
     }
   } else {
-    // `beangen Contact.txt` at a terminal would wait, silent, for typing.
-    static constexpr std::string_view kHint =
+    // `beangen Contact.txt` would wait, silent, for typing at a terminal,
+    // and elsewhere read what standard input holds, maybe nothing, and
+    // print "Error. Usage: " where the class was to go.
+    static constexpr std::string_view kAtTerminal =
         "beangen: the description is read on standard input, not from "
         "arguments: type it and end with Ctrl-D (on Windows Ctrl-Z, "
         "Enter), or run beangen < FILE\n";
-    if (input_is_terminal) writeAll(errors, kHint.data(), kHint.size());
+    static constexpr std::string_view kElsewhere =
+        "beangen: the description is read on standard input, not from "
+        "arguments, which are ignored: run beangen < FILE\n";
+    std::string_view note = input_is_terminal ? kAtTerminal : kElsewhere;
+    writeAll(errors, note.data(), note.size());
     return -1;
   }
   return error == 0 ? 0 : report(errors, "write error", error);

@@ -4,6 +4,8 @@
 #define BEANGEN_RUN_H_
 
 #include <cstddef>
+#include <cstdint>
+#include <string_view>
 
 #include "byte_stream.h"
 #include "class_reader.h"
@@ -21,12 +23,26 @@ struct BufferSizes {
 // alone for no class name or a type with no name, nothing for the others.
 void printReadFault(const ReadOutcome& read, Output& out);
 
+// beangen's options: each works as the first argument alone.
+struct ProgramOption {
+  enum class Id : uint8_t { kHelp, kVersion };
+
+  Id id;
+  std::string_view name;
+  std::string_view summary;  // a few words, as the manual's heading says it
+};
+
+inline constexpr ProgramOption kBeangenOptions[] = {
+    {ProgramOption::Id::kHelp, "--help", "print the usage"},
+    {ProgramOption::Id::kVersion, "--version", "print the version"},
+};
+
 // Prints on `out` beangen's usage where the first of the program's
 // arguments `argv` (`argc` of them, its name first) is --help, or its name
 // and `version` where it is --version. Returns the exit status, 0, or 1
 // after a failed write, reported on `errors`; or -1 for any other
-// arguments, which change nothing: where `input_is_terminal`, a one-line
-// hint on `errors` says that the description is read on standard input.
+// arguments, which change nothing but a one-line note on `errors`: the
+// description is read on standard input (typed, where `input_is_terminal`).
 int printInformation(int argc, const char* const* argv,
                      std::string_view version, bool input_is_terminal,
                      ByteSink& out, ByteSink& errors);

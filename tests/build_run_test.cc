@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "build_record.h"
@@ -238,6 +239,36 @@ TEST_P(BuildRunTest, KeepsAStaleClassListedUntilItIsGone) {
   EXPECT_EQ(recordOf(files), std::vector<std::string>{"org/x/A.java"});
 }
 
+TEST_P(BuildRunTest, WhileADescriptionFailsNoClassIsRemoved) {
+  files.put("A.txt", "A int a");
+  files.put("C.txt", "C int c");
+  files.put("D.txt", "D int d");
+  const std::vector<std::string> kAll = {"-d",    "gen",   "--package", "org.x",
+                                         "A.txt", "C.txt", "D.txt"};
+  ASSERT_EQ(build(files, kAll).status, 0);
+  // C's description fails and D's is gone: C's class cannot be told from a
+  // stale one (its description may now name another class), so neither
+  // class goes, and both stay listed.
+  files.put("C.txt", "C Bool c");
+  BuildReport report = build(files, kArguments);
+  EXPECT_EQ(report.status, 1);
+  EXPECT_EQ(said(report), "C.txt:1:3: error: invalid type 'Bool' (types: " +
+                              typeList() + ")\n");
+  EXPECT_EQ(bytesAt(files, "org/x/C.java"), javaFile("C int c"));
+  EXPECT_EQ(bytesAt(files, "org/x/D.java"), javaFile("D int d"));
+  EXPECT_EQ(recordOf(files),
+            (std::vector<std::string>{"org/x/A.java", "org/x/C.java",
+                                      "org/x/D.java"}));
+  // Once every description makes its class, the stale one goes.
+  files.put("C.txt", "C int c int e");
+  report = build(files, kArguments);
+  EXPECT_EQ(said(report), "");
+  EXPECT_EQ(bytesAt(files, "org/x/C.java"), javaFile("C int c int e"));
+  EXPECT_EQ(bytesAt(files, "org/x/D.java"), "missing");
+  EXPECT_EQ(recordOf(files),
+            (std::vector<std::string>{"org/x/A.java", "org/x/C.java"}));
+}
+
 TEST_P(BuildRunTest, ARecordThatCannotBeReadChangesNothing) {
   struct RecordCase {
     std::string name;
@@ -414,6 +445,49 @@ TEST_P(BuildRunTest, WritesThroughTheFoldersItSurveyedWhateverIsSwappedIn) {
   }
 }
 
+TEST_P(BuildRunTest, NeverReplacesAFileThatAppearsWhereItMakesAClass) {
+  // After any call of a run that makes A's class anew, someone else's file
+  // appears where the class goes, if nothing is there yet: it is never
+  // replaced, and a run that found the place empty says so.
+  files.put("A.txt", "A int a");
+  files.put("C.txt", "C int c");
+  ASSERT_EQ(build(files, {"-d", "gen", "--package", "org.x", "C.txt"}).status,
+            0);
+  const size_t kCalls = [&] {
+    FakeFileSystem probe = files;
+    size_t before = probe.calls();
+    build(probe, kArguments);
+    return probe.calls() - before;
+  }();
+  size_t appeared = 0;
+  for (size_t call = 1; call < kCalls; ++call) {
+    SCOPED_TRACE(call);
+    FakeFileSystem raced = files;
+    bool put = false;
+    raced.afterCall(raced.calls() + call, [&raced, &put] {
+      if (raced.at("gen/org/x/A.java") != nullptr) return;
+      raced.put("gen/org/x/A.java", "PRECIOUS");
+      put = true;
+    });
+    BuildReport report = build(raced, kArguments);
+    if (!put) continue;
+    EXPECT_EQ(bytesAt(raced, "org/x/A.java"), "PRECIOUS");
+    EXPECT_EQ(report.status, 1);
+    if (said(report).find("another file appeared there") != std::string::npos) {
+      ++appeared;
+      EXPECT_EQ(said(report),
+                "gen/org/x/A.java: error: another file appeared there, so the "
+                "class is not written: move the file away, or give "
+                "beangen-build an output folder of its own\n");
+    }
+    std::vector<std::string> record = recordOf(raced);
+    EXPECT_EQ(std::find(record.begin(), record.end(), "org/x/A.java"),
+              record.end());
+  }
+  // Between the survey and the class's taking its place.
+  EXPECT_GT(appeared, 0u);
+}
+
 TEST_P(BuildRunTest, ReadsEveryDescriptionBeforeItTakesTheLock) {
   files.put("A.txt", "A int a");
   files.put("C.txt", "C int c");
@@ -491,6 +565,39 @@ TEST_P(BuildRunTest, ARunThatNamesNoDescriptionIsAUsageError) {
   EXPECT_EQ(report.out, "removed A.java\n");
 }
 
+TEST_P(BuildRunTest, TakesItsArgumentsFromArgumentFiles) {
+  // Ten thousand descriptions, more than a Windows command line holds, in a
+  // file as the plugins write it: one argument a line, each quoted.
+  std::string listed = "\"-d\"\n\"gen\"\n\"--verbose\"\n\"--\"\n";
+  for (int i = 0; i < 10000; ++i) {
+    std::string name = "C" + std::to_string(i);
+    files.put("my beans/" + name + ".txt", name + " int a");
+    listed += "\"my beans/" + name + ".txt\"\n";
+  }
+  files.put("args", listed);
+  BuildReport report = build(files, {"@args"});
+  EXPECT_EQ(said(report), "");
+  EXPECT_EQ(report.status, 0);
+  EXPECT_EQ(recordOf(files).size(), 10000u);
+  EXPECT_EQ(bytesAt(files, "C9999.java"), runOn("C9999 int a").out);
+  // A file that cannot be read is a usage error, and changes nothing.
+  size_t changes = files.changes();
+  report = build(files, {"-d", "gen", "@missing"});
+  EXPECT_EQ(report.status, 2);
+  EXPECT_EQ(said(report),
+            "missing: error: cannot read the argument file: No such file or "
+            "directory\n");
+  EXPECT_EQ(files.changes(), changes);
+  // Said in the form that the command line asks for, whose arguments are
+  // read in their turn, as an argument file's are.
+  EXPECT_EQ(build(files, {"--diagnostics=json", "@missing"}).form,
+            DiagnosticForm::kJson);
+  EXPECT_EQ(build(files, {"@missing"}).form, DiagnosticForm::kHuman);
+  files.put("json", "--diagnostics=json\n");
+  EXPECT_EQ(build(files, {"@json", "-d", "gen", "A.txt"}).form,
+            DiagnosticForm::kJson);
+}
+
 TEST_P(BuildRunTest, KeepsItsRecordAndLockInAStateFolderOfItsOwn) {
   files.put("A.txt", "A int a");
   // An earlier version's record in the output folder is taken over.
@@ -512,6 +619,132 @@ TEST_P(BuildRunTest, KeepsItsRecordAndLockInAStateFolderOfItsOwn) {
   report = build(files, {"-d", "gen", "--state-dir", "state", "A.txt"});
   EXPECT_EQ(report.status, 1);
   EXPECT_EQ(bytesAt(files, "A.java"), "mine");
+}
+
+TEST_P(BuildRunTest, ObeysNoRecordThatAnotherUserCouldChange) {
+  // The user's hand-edited class, and a record naming it, in a state folder
+  // whose parent is another user's: they could have put the record there.
+  files.put("A.txt", "A int a");
+  files.put("gen/Foo.java", "edited by hand");
+  files.put("theirs/state/.beangen-build.list",
+            "# beangen-build\n" + lineOf("Foo.java", "edited by hand"));
+  files.own("theirs", 1001, 0755, 1001);
+  const std::vector<std::string> kRun = {
+      "-d", "gen", "--state-dir", "theirs/state", "--verbose", "A.txt"};
+  const std::string kTail =
+      ", so beangen-build takes none and changes nothing: ";
+  const std::string kAdvice =
+      "; give --state-dir a folder that no other user can change, nor any "
+      "folder above it\n";
+  BuildReport report = build(files, kRun);
+  EXPECT_EQ(report.status, 1);
+  EXPECT_EQ(report.out, "");
+  EXPECT_EQ(said(report),
+            "theirs/state: error: another user could change the record "
+            "there" +
+                kTail + "/theirs belongs to the user of id 1001" + kAdvice);
+  EXPECT_EQ(files.files("gen"), std::vector<std::string>{"Foo.java"});
+  EXPECT_EQ(bytesAt(files, "Foo.java"), "edited by hand");
+  EXPECT_FALSE(files.locked());
+
+  // Each way another user could change it: the record theirs, the state
+  // folder or a folder above it writable by others or by a group of
+  // others; and where the state folder is the output folder.
+  struct Setting {
+    std::string path;
+    uint64_t owner;
+    uint32_t mode;
+    uint64_t group;
+    std::string says;
+  };
+  const std::vector<Setting> kSettings = {
+      {"state/.beangen-build.list", 1001, 0644, 1001,
+       "/state/.beangen-build.list belongs to the user of id 1001"},
+      {"state/.beangen-build.list", FakeFileSystem::kUser, 0666,
+       FakeFileSystem::kUser,
+       "/state/.beangen-build.list may be written by every user"},
+      {"state", FakeFileSystem::kUser, 0777, FakeFileSystem::kUser,
+       "/state may be written by every user"},
+      {"state", FakeFileSystem::kUser, 0775, 100,
+       "/state may be written by the group of id 100"},
+      {"state", 0, 0775, 1001, "/state may be written by the group of id 1001"},
+  };
+  for (const Setting& setting : kSettings) {
+    SCOPED_TRACE(setting.says);
+    FakeFileSystem other(GetParam());
+    other.put("A.txt", "A int a");
+    other.put("gen/Foo.java", "edited by hand");
+    other.put("state/.beangen-build.list",
+              "# beangen-build\n" + lineOf("Foo.java", "edited by hand"));
+    other.own(setting.path, setting.owner, setting.mode, setting.group);
+    report = build(other, {"-d", "gen", "--state-dir", "state", "A.txt"});
+    EXPECT_EQ(said(report),
+              "state: error: another user could change the "
+              "record there" +
+                  kTail + setting.says + kAdvice);
+    EXPECT_EQ(other.files("gen"), std::vector<std::string>{"Foo.java"});
+  }
+  FakeFileSystem open(GetParam());
+  open.put("A.txt", "A int a");
+  open.put("gen/Foo.java", "edited by hand");
+  open.own("gen", FakeFileSystem::kUser, 0777);
+  report = build(open, {"-d", "gen", "A.txt"});
+  EXPECT_EQ(said(report),
+            "gen: error: another user could change the record there" + kTail +
+                "/gen may be written by every user" + kAdvice);
+  EXPECT_EQ(open.files("gen"), std::vector<std::string>{"Foo.java"});
+  // Above the tree too: the root's own folders.
+  FakeFileSystem above(GetParam());
+  above.put("A.txt", "A int a");
+  above.above()[0].mode = 0777;
+  report = build(above, {"-d", "gen", "A.txt"});
+  EXPECT_EQ(said(report),
+            "gen: error: another user could change the record there" + kTail +
+                "/ may be written by every user" + kAdvice);
+  EXPECT_EQ(above.files("gen"), std::vector<std::string>{});
+}
+
+TEST_P(BuildRunTest, TakesARecordFromAFolderOfTheUsersOwn) {
+  // Root's sticky /tmp above; the user's own group may write (umask 002);
+  // root owns a folder on the way, and the earlier record.
+  ChainEntry tmp;
+  tmp.path = "/tmp";
+  tmp.mode = 01777;
+  files.above().push_back(tmp);
+  files.put("A.txt", "A int a");
+  files.put("gen/Old.java", "old");
+  files.put("gen/.beangen-build.list", "Old.java\n");
+  files.own("gen", FakeFileSystem::kUser, 02775);
+  files.own("gen/.beangen-build.list", 0, 0644, 0);
+  files.put("state", "", Kind::kFolder);
+  files.own("state", 0, 0755, 0);
+  BuildReport report = build(
+      files, {"-d", "gen", "--state-dir", "state/x", "--verbose", "A.txt"});
+  EXPECT_EQ(said(report), "");
+  EXPECT_EQ(report.out, "removed Old.java\nwrote A.java\n");
+  // An output folder that others could change holds no record to obey
+  // when the state folder is elsewhere: its classes are written.
+  files.own("gen", FakeFileSystem::kUser, 0777);
+  files.put("B.txt", "B int b");
+  report = build(files, {"-d", "gen", "--state-dir", "state/x", "--verbose",
+                         "A.txt", "B.txt"});
+  EXPECT_EQ(said(report), "");
+  EXPECT_EQ(report.out, "wrote B.java\n");
+  // Unless it holds an earlier version's record, which would be taken.
+  FakeFileSystem earlier(GetParam());
+  earlier.put("A.txt", "A int a");
+  earlier.put("gen/Old.java", "old");
+  earlier.put("gen/.beangen-build.list", "Old.java\n");
+  earlier.own("gen/.beangen-build.list", 1001, 0644, 1001);
+  report = build(earlier, {"-d", "gen", "--state-dir", "state", "A.txt"});
+  EXPECT_EQ(said(report),
+            "gen: error: another user could change the record there, so "
+            "beangen-build takes none and changes nothing: "
+            "/gen/.beangen-build.list belongs to the user of id 1001; give "
+            "--state-dir a folder that no other user can change, nor any "
+            "folder above it\n");
+  EXPECT_EQ(earlier.files("gen"),
+            (std::vector<std::string>{"Old.java", ".beangen-build.list"}));
 }
 
 TEST_P(BuildRunTest, TemporaryNamesOfAnothersAreLeftAlone) {
@@ -577,6 +810,84 @@ TEST_P(BuildRunTest, ReportsAFailedWriteOfItsOutput) {
               "beangen-build: error: cannot write the output: No space left "
               "on device\n");
   }
+}
+
+TEST_P(BuildRunTest, ListsAClassExactlyWhenARunWritesIt) {
+  const std::vector<std::pair<std::string, std::string>> kDescriptions = {
+      {"A.txt", "A int a"},
+      {"Empty.txt", "Point"},
+      {"Hides.txt", "String String s"},
+      {"Clash.txt", "Clash int x int X"},
+      {"Bad.txt", "Bad Bool b"},
+      {"Again.txt", "A int b"},
+      {"Z.txt", "Z int z"},
+  };
+  std::vector<std::string> listing = {"-d", "gen", "--list"};
+  std::vector<std::string> running = {"-d", "gen", "--verbose"};
+  for (const auto& [name, bytes] : kDescriptions) {
+    files.put(name, bytes);
+    listing.push_back(name);
+    running.push_back(name);
+  }
+  BuildReport listed = build(files, listing);
+  EXPECT_EQ(listed.out, "Z.java\n");
+  EXPECT_EQ(listed.status, 1);
+  EXPECT_EQ(files.at("gen"), nullptr);
+  BuildReport ran = build(files, running);
+  EXPECT_EQ(ran.out, "wrote Z.java\n");
+  EXPECT_EQ(said(listed), said(ran));
+  EXPECT_EQ(
+      said(listed),
+      "Empty.txt:1:1: error: class 'Point' has no fields\n"
+      "Hides.txt:1:1: error: class name 'String' would hide the type "
+      "String that its fields use\n"
+      "Clash.txt:1:17: error: fields 'x' and 'X' would both have the "
+      "accessors setX and getX\n"
+      "Clash.txt:1:11: note: the first field 'x'\n"
+      "Bad.txt:1:5: error: invalid type 'Bool' (types: " +
+          typeList() +
+          ")\n"
+          "Again.txt:1:1: error: class 'A' is described twice: here and in "
+          "A.txt\n"
+          "A.txt:1:1: note: the other description of class 'A'\n");
+}
+
+TEST_P(BuildRunTest, PrintsItsDiagnosticsInTheFormAskedFor) {
+  files.put("Bad.txt", "Bad\nint 9x\nBool b");
+  BuildReport report =
+      build(files, {"-d", "gen", "--diagnostics=json", "Bad.txt", "Gone.txt"});
+  StringSink out;
+  StringSink errors;
+  EXPECT_EQ(printReport(report, out, errors), 1);
+  EXPECT_EQ(
+      errors.bytes,
+      "{\"file\":\"Bad.txt\",\"line\":2,\"column\":5,\"endColumn\":7,"
+      "\"severity\":\"error\",\"message\":\"field name '9x' is not a "
+      "Java name\",\"notes\":[]}\n"
+      "{\"file\":\"Bad.txt\",\"line\":3,\"column\":1,\"endColumn\":5,"
+      "\"severity\":\"error\",\"message\":\"invalid type 'Bool' (types: " +
+          typeList() +
+          ")\",\"notes\":[]}\n"
+          "{\"file\":\"Gone.txt\",\"severity\":\"error\",\"message\":"
+          "\"cannot read: No such file or directory\",\"notes\":[]}\n");
+  // A usage error too, and a failed write of the output.
+  report = build(files, {"--diagnostics", "json", "--bogus"});
+  errors.bytes.clear();
+  EXPECT_EQ(printReport(report, out, errors), 2);
+  EXPECT_EQ(errors.bytes,
+            "{\"file\":null,\"severity\":\"error\",\"message\":\"unknown "
+            "option '--bogus' (a description whose name starts with '-' goes "
+            "after '--')\",\"notes\":[{\"file\":null,\"severity\":\"note\","
+            "\"message\":\"try 'beangen-build --help'\"}]}\n");
+  files.put("Good.txt", "Good int a");
+  report =
+      build(files, {"--diagnostics=json", "-d", "gen", "--list", "Good.txt"});
+  FailingSink full(ENOSPC);
+  errors.bytes.clear();
+  EXPECT_EQ(printReport(report, full, errors), 1);
+  EXPECT_EQ(errors.bytes,
+            "{\"file\":null,\"severity\":\"error\",\"message\":\"cannot "
+            "write the output: No space left on device\",\"notes\":[]}\n");
 }
 
 TEST_P(BuildRunTest, RenamedInCaseOnly) {

@@ -27,6 +27,23 @@ fi
   fail "the program built without GoogleTest prints another class"
 echo "built and ran without GoogleTest"
 
+# The packages a configure is told to make are made by its build alone:
+# -DCPACK_GENERATOR=RPM once, then the .deb and the tarball again;
+# -DBEANGEN_RPM=ON adds the RPM to them for good.
+generators() {
+  "$cmake" -S "$source" -B "$work/build" "$@" > "$work/packages.log" 2>&1 ||
+    { cat "$work/packages.log"; fail "configure $*"; }
+  sed -n 's/^set(CPACK_GENERATOR "\(.*\)")$/\1/p' "$work/build/CPackConfig.cmake"
+}
+[ "$(generators -DCPACK_GENERATOR=RPM)" = RPM ] || fail "-DCPACK_GENERATOR=RPM makes no RPM alone"
+found=$(generators)
+[ "$found" = "DEB;TGZ" ] || fail "the configure after -DCPACK_GENERATOR=RPM makes $found"
+found=$(generators -DBEANGEN_RPM=ON)
+[ "$found" = "DEB;TGZ;RPM" ] || fail "-DBEANGEN_RPM=ON makes $found"
+found=$(generators)
+[ "$found" = "DEB;TGZ;RPM" ] || fail "BEANGEN_RPM is not kept: $found"
+echo "CPACK_GENERATOR chooses for its configure alone; BEANGEN_RPM adds the RPM for good"
+
 # Asked for explicitly, the tests require GoogleTest.
 if "$cmake" -S "$source" -B "$work/required" -DBEANGEN_TESTS=ON \
      -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON > "$work/required.log" 2>&1; then

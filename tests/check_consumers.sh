@@ -4,7 +4,10 @@
 # Gradle or Maven example (Gradle and Maven with the plugins from the Maven
 # repository in BEANGEN_MAVEN_REPOSITORY, only where that is set; Maven with
 # BEANGEN_MAVEN_ARGS, the arguments, maybe none, with which mvn can build
-# here, such as a settings file). Each must build and
+# here, such as a settings file), each against the real MIDP 2.0 and CLDC
+# 1.1 API jars and running with MicroEmulator's MIDP, from the Maven
+# repository folder BEANGEN_MIDP_REPOSITORY (Maven's from its own local
+# repository, or Maven Central). Each must build and
 # run; write the generated class under its package's folders, after the
 # header, byte for byte; build a second time without writing a class; after
 # a change to a description write only its class; drop the class of a
@@ -32,6 +35,9 @@ command=$tool
 for needed in javac java "$command"; do
   command -v "$needed" > /dev/null || skip "no $needed on PATH"
 done
+midp_jars_or_skip
+midp_api=$(midp_jar midpapi20):$(midp_jar cldcapi11)
+midp_runtime=$(midp_jar microemulator)
 if [ "$tool" = maven ] || [ "$tool" = gradle ]; then
   [ -n "${BEANGEN_MAVEN_REPOSITORY:-}" ] ||
     skip "BEANGEN_MAVEN_REPOSITORY is not set (the folder of the plugins' Maven repository)"
@@ -67,10 +73,10 @@ if [ "$tool" = gradle ]; then
   export GRADLE_USER_HOME=$gradle_home
 fi
 
-# The examples as they stand in the source tree: app, midp and the tool's.
+# The examples as they stand in the source tree: app and the tool's.
 project=$work/examples
 mkdir -p "$project"
-cp -R "$examples/app" "$examples/midp" "$examples/$tool" "$project/"
+cp -R "$examples/app" "$examples/$tool" "$project/"
 rm -rf "$project/$tool/build" "$project/$tool/gen" "$project/$tool/classes" "$project/$tool/.gradle" \
   "$project/$tool"/*/target
 app=$project/app
@@ -90,26 +96,29 @@ build() {
   case $tool in
     cmake)
       "$cmake" -S "$project/cmake" -B "$work/build" -DCMAKE_PREFIX_PATH="$work/prefix" \
-        > "$1" 2>&1 && "$cmake" --build "$work/build" >> "$1" 2>&1 ;;
+        -DMIDP_JARS="${midp_api//:/;}" > "$1" 2>&1 && "$cmake" --build "$work/build" >> "$1" 2>&1 ;;
     make)
       make -C "$project/make" BEANGEN_BUILD="$build_program" DESCRIPTIONS=../app \
-        SOURCES='../app/src ../midp' GENERATED=gen CLASSES=classes PACKAGE=org.example.app \
-        IMPORTS='javax.microedition.lcdui.*' > "$1" 2>&1 ;;
-    ant) (cd "$project/ant" && ant -Dbeangen-build="$build_program" compile) > "$1" 2>&1 ;;
+        SOURCES=../app/src GENERATED=gen CLASSES=classes PACKAGE=org.example.app \
+        IMPORTS='javax.microedition.lcdui.*' CLASSPATH="$midp_api" > "$1" 2>&1 ;;
+    ant) (cd "$project/ant" && ant -Dbeangen-build="$build_program" -Dmidp.jars="$midp_api" compile) \
+           > "$1" 2>&1 ;;
     # The plugins run the beangen-build they carry: nothing is installed.
     gradle)
       gradle --offline --daemon --console=plain -p "$project/gradle" \
-        -Dbeangen.repository="$repository" classes > "$1" 2>&1 ;;
+        -Dbeangen.repository="$repository" -Dmidp.repository="file://$BEANGEN_MIDP_REPOSITORY" \
+        classes > "$1" 2>&1 ;;
     maven)
       mvn "${maven_args[@]}" -B -f "$project/maven/pom.xml" -Dbeangen.repository="$repository" \
         package > "$1" 2>&1 ;;
   esac
 }
+# Runs the application on this desktop, with MicroEmulator's MIDP; Maven's
+# jar names it in its manifest.
 run_app() {
   case $tool in
-    cmake) java -jar "$classes" ;;
-    make|ant) java -cp "$classes" org.example.app.Main ;;
-    gradle) java -cp "$classes/java/main" org.example.app.Main ;;
+    cmake|make|ant) java -cp "$classes:$midp_runtime" org.example.app.Main ;;
+    gradle) java -cp "$classes/java/main:$midp_runtime" org.example.app.Main ;;
     maven) java -jar "$project/maven/app/target/beangen-example-app-1.0.jar" ;;
   esac
 }
@@ -204,7 +213,8 @@ echo "a description named $hostile is only a name"
 printf 'Bad\nint count\nDouble ratio\n' > "$app/Bad.txt"
 if build "$work/bad.log"; then cat "$work/bad.log"; fail "a bad description built"; fi
 [ -n "${BEANGEN_SHOW_LOGS:-}" ] && cat "$work/bad.log"
-diagnostic="Bad.txt:3:1: error: invalid type 'Double' (types: int, String, TextField, StringItem)"
+list=$(type_list) || fail "no list of the table's types"
+diagnostic="Bad.txt:3:1: error: invalid type 'Double' (types: $list)"
 grep -qF "$diagnostic" "$work/bad.log" || { cat "$work/bad.log"; fail "no diagnostic: $diagnostic"; }
 grep -q "Bad.txt" "$work/bad.log" || { cat "$work/bad.log"; fail "the message does not name Bad.txt"; }
 grep -m 3 -E 'Bad.txt|Invalid type|invalid type|Error. Usage' "$work/bad.log"

@@ -2,13 +2,20 @@
 """Checks a program built for macOS by its structure, as no Mac runs it here:
 a Mach-O executable (position-independent) for the CPU it is named for,
 linked to the system library alone, stating the oldest macOS it runs on, and
-on ARM64 signed ad hoc, without which macOS runs no ARM64 program.
+on ARM64 signed ad hoc, without which macOS runs no ARM64 program, and
+with the identity its content gives (cmake/macho_identity.py), so that two
+builds of one commit give the same bytes.
 
     check_macho.py PROGRAM arm64|x86_64
 """
 import hashlib
+import os
 import struct
 import sys
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "cmake"))
+import macho_identity  # noqa: E402
 
 CPU = {"arm64": 0x0100000C, "x86_64": 0x01000007}
 LC_REQ_DYLD = 0x80000000
@@ -94,12 +101,17 @@ def check(path, arch):
                     if code_flags & CS_ADHOC:
                         faults += hashes_hold(data, blob_at)
                         adhoc = True
+    uuid_at, _ = macho_identity.commands(data)
+    if data[uuid_at:uuid_at + 16] != macho_identity.derived_uuid(data):
+        faults.append("its LC_UUID %s is not the one its content gives: two builds would differ"
+                      % data[uuid_at:uuid_at + 16].hex())
     if arch == "arm64" and not adhoc:
         faults.append("not signed ad hoc, which macOS needs of an ARM64 program")
     if not faults:
-        print("%s: Mach-O executable for %s, links %s alone, runs on %s %s and later%s"
+        print("%s: Mach-O executable for %s, links %s alone, runs on %s %s and later%s,"
+              " identity %s from its content"
               % (path, arch, SYSTEM_LIBRARY, minimum[0], minimum[1],
-                 ", signed ad hoc" if adhoc else ""))
+                 ", signed ad hoc" if adhoc else "", data[uuid_at:uuid_at + 16].hex()))
     return faults
 
 

@@ -13,7 +13,16 @@ mode=$1 build=$(cd "$2" && pwd)
 source=$(cd "$(dirname "$0")/.." && pwd)
 cache() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
 version=$(cache CMAKE_PROJECT_VERSION)
-work=$(mktemp -d)
+# Windows has no sticky bit: under Wine, a sticky /tmp is a folder that every
+# user may change, where beangen-build takes no record; the Windows build's
+# checks work in a folder of the build's own, as a Windows user's %TEMP% is
+# theirs alone.
+if [ "$mode" = windows ]; then
+  mkdir -p "$build/tests/tmp"
+  work=$(mktemp -d -p "$build/tests/tmp")
+else
+  work=$(mktemp -d)
+fi
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAILED: $*"; exit 1; }
 need() {
@@ -43,13 +52,13 @@ version_dirs=(beangen-runner beangen-maven-plugin beangen-gradle-plugin org.bean
 repository_files() {
   [ -n "$repository" ] || return 0
   local r=$1/share/beangen/maven-repo/org/beangen v=$version f
+  local a s
+  # Each jar with its sources and Javadoc beside it, as a published
+  # repository holds them.
   for f in "$r/maven-metadata.xml" \
-      "$r/beangen-runner/$v/beangen-runner-$v.jar" \
-      "$r/beangen-runner/$v/beangen-runner-$v.pom" \
-      "$r/beangen-maven-plugin/$v/beangen-maven-plugin-$v.jar" \
-      "$r/beangen-maven-plugin/$v/beangen-maven-plugin-$v.pom" \
-      "$r/beangen-gradle-plugin/$v/beangen-gradle-plugin-$v.jar" \
-      "$r/beangen-gradle-plugin/$v/beangen-gradle-plugin-$v.pom" \
+      $(for a in beangen-runner beangen-maven-plugin beangen-gradle-plugin; do
+          for s in .jar -sources.jar -javadoc.jar .pom; do echo "$r/$a/$v/$a-$v$s"; done
+        done) \
       "$r/org.beangen.gradle.plugin/$v/org.beangen.gradle.plugin-$v.pom"; do
     printf '%s\n' "$f" "$f.md5" "$f.sha1"
   done

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
+#include "diagnostics.h"
 #include "fake_streams.h"
 #include "java_names.h"
 #include "test_util.h"
@@ -91,12 +93,181 @@ TEST(ClassMakerTest, ChecksEveryNameItWritesIntoJava) {
        "d.txt:1:1: error: class name 'record' is a Java keyword\n"},
       // Columns count characters.
       {"Caf\xc3\xa9 Bool x",
-       "d.txt:1:6: error: invalid type 'Bool' (types: int, String, "
-       "TextField, StringItem)\n"},
+       "d.txt:1:1: error: class name 'Caf\xc3\xa9' is not an ASCII Java name "
+       "(a class name names a file)\n"
+       "d.txt:1:6: error: invalid type 'Bool' (types: " +
+           typeList() + ")\n"},
   };
   for (const NameCase& c : kCases) {
     SCOPED_TRACE(c.description);
     EXPECT_EQ(said(c.description), c.diagnostics);
+  }
+}
+
+// The types as an invalid type's diagnostic lists them.
+const std::string kTypes = " (types: " + typeList() + ")";
+
+TEST(ClassMakerTest, ReportsEveryFaultInTheOrderOfItsPlace) {
+  const std::pair<std::string, std::string> kCases[] = {
+      // A wrong type hides neither the faults before it nor those after.
+      {"X int class String 9x\nBool b int Y",
+       "d.txt:1:7: error: field name 'class' is a Java keyword\n"
+       "d.txt:1:20: error: field name '9x' is not a Java name\n"
+       "d.txt:2:1: error: invalid type 'Bool'" +
+           kTypes + "\n"},
+      {"class Bool x String 1 int",
+       "d.txt:1:1: error: class name 'class' is a Java keyword\n"
+       "d.txt:1:7: error: invalid type 'Bool'" +
+           kTypes +
+           "\n"
+           "d.txt:1:21: error: field name '1' is not a Java name\n"
+           "d.txt:1:23: error: type 'int' has no field name after it\n"},
+      // The class name is checked against the types of every field, a wrong
+      // one's neighbours too.
+      {"String Bool s String t",
+       "d.txt:1:1: error: class name 'String' would hide the type String "
+       "that its fields use\n"
+       "d.txt:1:8: error: invalid type 'Bool'" +
+           kTypes + "\n"},
+      // A field of a wrong type still has its name, and its accessors.
+      {"A int x Bool X",
+       "d.txt:1:9: error: invalid type 'Bool'" + kTypes +
+           "\n"
+           "d.txt:1:14: error: fields 'x' and 'X' would both have the "
+           "accessors setX and getX\n"
+           "d.txt:1:7: note: the first field 'x'\n"},
+      // A wrong type with no name after it is that fault alone.
+      {"A int a Bool", "d.txt:1:9: error: invalid type 'Bool'" + kTypes + "\n"},
+      {"class",
+       "d.txt:1:1: error: class name 'class' is a Java keyword\n"
+       "d.txt:1:1: error: class 'class' has no fields\n"},
+      {"\n\t ", "d.txt:2:3: error: empty description: no class name\n"},
+  };
+  for (const auto& [description, diagnostics] : kCases) {
+    SCOPED_TRACE(description);
+    EXPECT_EQ(said(description), diagnostics);
+  }
+}
+
+TEST(ClassMakerTest, ReportsAtMostItsBoundOfErrors) {
+  std::string description = "A";
+  std::string expected;
+  for (size_t i = 0; i < kMostErrors + 5; ++i) {
+    // Each pair a line: "Bad0 f0", a wrong type and its name.
+    description += "\nBad" + std::to_string(i) + " f" + std::to_string(i);
+    if (i < kMostErrors) {
+      expected += "d.txt:" + std::to_string(i + 2) +
+                  ":1: error: invalid type 'Bad" + std::to_string(i) + "'" +
+                  kTypes + "\n";
+    }
+  }
+  expected +=
+      "d.txt: note: more errors follow; beangen-build reports at most 20 of a "
+      "description\n";
+  EXPECT_EQ(said(description), expected);
+  // Notes come with the errors they explain, and do not count.
+  std::string clashes = "A";
+  for (size_t i = 0; i < kMostErrors; ++i) {
+    clashes += " int a" + std::to_string(i) + " int A" + std::to_string(i);
+  }
+  MadeClass made = makeClass("d.txt", clashes, ClassSettings());
+  EXPECT_EQ(made.diagnostics.size(), 2 * kMostErrors);
+  EXPECT_EQ(said(clashes + " int 1"),
+            said(clashes) +
+                "d.txt: note: more "
+                "errors follow; beangen-build reports at most 20 of a "
+                "description\n");
+}
+
+TEST(ClassMakerTest, SaysWhatIsWrongWithAnEncodingOrAByteOrderMark) {
+  auto utf16 = [](std::string_view text, bool big_endian) {
+    std::string bytes;
+    for (char c : text) {
+      bytes += big_endian ? std::string{'\0', c} : std::string{c, '\0'};
+    }
+    return bytes;
+  };
+  const std::string kLittle =
+      "d.txt:1:1: error: the description is UTF-16 (little-endian), which "
+      "beangen does not read: save it as UTF-8 without a byte-order mark, or "
+      "as ASCII\n";
+  const std::string kBig =
+      "d.txt:1:1: error: the description is UTF-16 (big-endian), which "
+      "beangen does not read: save it as UTF-8 without a byte-order mark, or "
+      "as ASCII\n";
+  const std::string kMark =
+      "d.txt:1:1: error: the description starts with a UTF-8 byte-order "
+      "mark, which beangen would read as part of the class name: save it "
+      "without one\n";
+  const std::pair<std::string, std::string> kCases[] = {
+      {utf16("Point int x", false), kLittle},
+      {"\xff\xfe" + utf16("Point int x", false), kLittle},
+      {utf16("Point int x", true), kBig},
+      {"\xfe\xff" + utf16("Point int x", true), kBig},
+      // The mark takes no column, and the rest is checked as without it.
+      {"\xef\xbb\xbfPoint int x", kMark},
+      {"\xef\xbb\xbfPoint int 9x",
+       kMark + "d.txt:1:11: error: field name '9x' is not a Java name\n"},
+      {"\xef\xbb\xbf", kMark + "d.txt:1:1: error: empty description: no class "
+                               "name\n"},
+      // Not at the start, it is a character of a token.
+      {"Point int a\xef\xbb\xbf",
+       "d.txt:1:11: error: field name 'a\\xef\\xbb\\xbf' is not a Java "
+       "name\n"},
+  };
+  for (const auto& [description, diagnostics] : kCases) {
+    SCOPED_TRACE(escaped(description));
+    EXPECT_EQ(said(description), diagnostics);
+  }
+}
+
+TEST(ClassMakerTest, ALoneCarriageReturnEndsALine) {
+  const std::string kBool = "error: invalid type 'Bool'" + kTypes + "\n";
+  EXPECT_EQ(said("A\rint x\rBool y"), "d.txt:3:1: " + kBool);
+  EXPECT_EQ(said("A\r\nint x\r\n Bool y"), "d.txt:3:2: " + kBool);
+  EXPECT_EQ(said("A\n\rint x\r\rBool y"), "d.txt:5:1: " + kBool);
+}
+
+// The messages of the faults that beangen's reader finds, which a
+// description that beangen takes must not get.
+bool saysAReadFault(const std::string& said) {
+  for (std::string_view fault :
+       {"invalid type '", "' has no fields", "' has no field name after it",
+        "empty description"}) {
+    if (said.find(fault) != std::string::npos) return true;
+  }
+  return false;
+}
+
+TEST(ClassMakerTest, TakesTheTokensAsBeangensReaderDoes) {
+  const std::string kCases[] = {
+      "A\tint\va\fString\rb\n",
+      "A int a StringItemX b",
+      "A int a StringItemStringItem b",
+      "A Strin b",
+      "A int",
+      "A",
+      "",
+      " \x0b\x0c",
+      std::string("A int a\0 int b", 15),
+      "A\x1c int a",
+      "A int a\xc2\xa0String b",
+      "A " + std::string(100, 'x') + " b",
+      "A TextField t int " + std::string(70000, 'n'),
+  };
+  for (const std::string& description : kCases) {
+    SCOPED_TRACE(escaped(description.substr(0, 40)));
+    RunResult beangen = runOn(description);
+    MadeClass made = makeClass("d.txt", description, ClassSettings());
+    std::string text = said(description);
+    if (made.made) {
+      EXPECT_EQ(beangen.status, 0);
+      EXPECT_EQ(made.text, beangen.out);
+    } else if (beangen.status == 0) {
+      EXPECT_FALSE(saysAReadFault(text)) << text;
+    } else {
+      EXPECT_TRUE(saysAReadFault(text)) << text;
+    }
   }
 }
 
@@ -124,17 +295,16 @@ TEST(ClassMakerTest, TakesAClassNameExactlyWhenItsFilesFitAFileName) {
     std::string name = "L" + std::string(length - 1, 'o');
     bool fits = length == kLongestClassName;
     EXPECT_EQ(makeClass("d.txt", name + " int a", ClassSettings()).made, fits);
-    EXPECT_EQ(nameClass("d.txt", name + " int a", ClassSettings()).made, fits);
   }
 }
 
-TEST(ClassMakerTest, NamesAClassByItsFirstTokenAlone) {
+TEST(ClassMakerTest, NamesAClassByItsFirstToken) {
   ClassSettings settings{"", "p/", false};
-  MadeClass named = nameClass("d.txt", "\n  Person Bool x", settings);
+  MadeClass named = makeClass("d.txt", "\n  Person int x", settings);
   EXPECT_TRUE(named.made);
   EXPECT_EQ(named.path, "p/Person.java");
   EXPECT_EQ(named.nameAt, 3u);
-  MadeClass empty = nameClass("d.txt", " \n ", settings);
+  MadeClass empty = makeClass("d.txt", " \n ", settings);
   EXPECT_FALSE(empty.made);
   ASSERT_EQ(empty.diagnostics.size(), 1u);
   EXPECT_EQ(formatDiagnostic(empty.diagnostics[0]),

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace beangen {
 namespace {
@@ -102,6 +103,83 @@ TEST(DiagnosticsTest, ColumnsCountCharacters) {
   EXPECT_EQ(all[1].column, 1u);
   EXPECT_EQ(all[2].column, 6u);
   EXPECT_EQ(all[3].line, 2u);
+}
+
+TEST(DiagnosticsTest, LinesEndAtEachLineEndAndAByteOrderMarkTakesNoColumn) {
+  struct LocationCase {
+    std::string bytes;
+    Span span;
+    Location at;
+  };
+  const LocationCase kCases[] = {
+      {"A\nint x\nBool y", {8, 4}, {3, 1, 5}},
+      {"A\rint x\rBool y", {8, 4}, {3, 1, 5}},
+      {"A\r\nint x\r\nBool y", {10, 4}, {3, 1, 5}},
+      {"A\n\rint x", {3, 3}, {3, 1, 4}},
+      {"A\r\rint x", {3, 3}, {3, 1, 4}},
+      // At the start, the mark's bytes are no column; elsewhere a character.
+      {"\xef\xbb\xbfPoint int 9x", {13, 2}, {1, 11, 13}},
+      {"\xef\xbb\xbfPoint", {0, 3}, {1, 1, 1}},
+      {"A \xef\xbb\xbf int", {6, 3}, {1, 5, 8}},
+      // The end counts characters too.
+      {"Caf\xc3\xa9 int x", {0, 5}, {1, 1, 5}},
+      {"a \xff\xfe b", {2, 2}, {1, 3, 5}},
+  };
+  for (const LocationCase& c : kCases) {
+    SCOPED_TRACE(escaped(c.bytes));
+    Location at = locationOf(c.bytes, c.span.offset, c.span.size);
+    EXPECT_EQ(at.line, c.at.line);
+    EXPECT_EQ(at.column, c.at.column);
+    EXPECT_EQ(at.endColumn, c.at.endColumn);
+  }
+}
+
+TEST(DiagnosticsTest, WritesOneJsonObjectALineWithItsNotes) {
+  using Severity = Diagnostic::Severity;
+  const std::vector<Diagnostic> kDiagnostics = {
+      {"src/Clash.txt",
+       {1, 17, 18},
+       Severity::kError,
+       "fields 'x' and 'X' would both have the accessors setX and getX"},
+      {"src/Clash.txt", {1, 11, 12}, Severity::kNote, "the first field 'x'"},
+      {"src/other.txt", {2, 1, 0}, Severity::kNote, "a second note"},
+      // Names that would end a line, read as a place, or close a string.
+      {"odd/x:1:1: note: y\n\"q\".txt",
+       {3, 1, 5},
+       Severity::kError,
+       "invalid type 'Bo\\x\xe2\x80\xae'"},
+      {"C:\\dir\\A.txt", Location(), Severity::kError, "cannot read: No"},
+      {"", Location(), Severity::kError, "no output folder: give -d DIR"},
+      {"", Location(), Severity::kNote, "try 'beangen-build --help'"},
+  };
+  EXPECT_EQ(
+      formatDiagnostics(kDiagnostics, DiagnosticForm::kJson),
+      "{\"file\":\"src/Clash.txt\",\"line\":1,\"column\":17,\"endColumn\":18,"
+      "\"severity\":\"error\",\"message\":\"fields 'x' and 'X' would both have "
+      "the accessors setX and getX\",\"notes\":[{\"file\":\"src/Clash.txt\","
+      "\"line\":1,\"column\":11,\"endColumn\":12,\"severity\":\"note\","
+      "\"message\":\"the first field 'x'\"},{\"file\":\"src/other.txt\","
+      "\"line\":2,\"column\":1,\"endColumn\":1,\"severity\":\"note\","
+      "\"message\":\"a second note\"}]}\n"
+      "{\"file\":\"odd/x:1:1: note: y\\\\x0a\\\"q\\\".txt\",\"line\":3,"
+      "\"column\":1,\"endColumn\":5,\"severity\":\"error\",\"message\":"
+      "\"invalid type 'Bo\\\\\\\\x\\\\xe2\\\\x80\\\\xae'\",\"notes\":[]}\n"
+      "{\"file\":\"C:\\\\dir\\\\A.txt\",\"severity\":\"error\",\"message\":"
+      "\"cannot read: No\",\"notes\":[]}\n"
+      "{\"file\":null,\"severity\":\"error\",\"message\":\"no output folder: "
+      "give -d DIR\",\"notes\":[{\"file\":null,\"severity\":\"note\","
+      "\"message\":\"try 'beangen-build --help'\"}]}\n");
+  // A note that follows no error stands alone.
+  EXPECT_EQ(formatDiagnostics({kDiagnostics[1]}, DiagnosticForm::kJson),
+            "{\"file\":\"src/Clash.txt\",\"line\":1,\"column\":11,"
+            "\"endColumn\":12,\"severity\":\"note\",\"message\":\"the first "
+            "field 'x'\"}\n");
+  // The human form is the lines of formatDiagnostic().
+  std::string lines;
+  for (const Diagnostic& diagnostic : kDiagnostics) {
+    lines += formatDiagnostic(diagnostic);
+  }
+  EXPECT_EQ(formatDiagnostics(kDiagnostics, DiagnosticForm::kHuman), lines);
 }
 
 }  // namespace

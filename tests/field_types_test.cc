@@ -7,6 +7,7 @@
 #include "byte_stream.h"
 #include "fake_streams.h"
 #include "reference.h"
+#include "test_util.h"
 
 namespace beangen {
 namespace {
@@ -94,6 +95,13 @@ TEST(FieldTypesTest, TheProgramsTableHoldsTheDesignsTypes) {
     EXPECT_EQ(check(std::string(row.typeToken), ""), row.type);
   }
   EXPECT_EQ(program, reference::typeTokens());
+}
+
+TEST(FieldTypesTest, TheBuildReadsTheTableAsItIs) {
+  // What configure read of the table (cmake/field_types.cmake), which the
+  // manuals, the package description and the scripts' and plugins' tests
+  // take, is the table's tokens in its order.
+  EXPECT_EQ(BEANGEN_CONFIGURED_TYPE_LIST, typeList());
 }
 
 }  // namespace

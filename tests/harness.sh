@@ -39,3 +39,35 @@ skip_under_emulator() {
     exit 77
   fi
 }
+
+# midp_jar ARTIFACT: the path of ARTIFACT's jar (midpapi20, cldcapi11,
+# microemulator, proguard-base) in the Maven repository folder
+# BEANGEN_MIDP_REPOSITORY, at the version that tests/phone/parts.txt pins.
+midp_jar() {
+  local part group version
+  part=$(grep -E "^[^#:]+:$1:" "$(dirname "${BASH_SOURCE[0]}")/phone/parts.txt") || return 1
+  group=${part%%:*} version=${part##*:}
+  echo "$BEANGEN_MIDP_REPOSITORY/${group//.//}/$1/$version/$1-$version.jar"
+}
+
+# midp_jars_or_skip: exits 77 (skipped) where BEANGEN_MIDP_REPOSITORY is
+# not set, and 1 where it lacks one of the phone's parts.
+midp_jars_or_skip() {
+  local jar
+  [ -n "${BEANGEN_MIDP_REPOSITORY:-}" ] ||
+    { echo "SKIPPED: BEANGEN_MIDP_REPOSITORY is not set (a Maven repository with tests/phone/parts.txt)"; exit 77; }
+  for jar in midpapi20 cldcapi11 microemulator; do
+    [ -f "$(midp_jar "$jar")" ] || { echo "FAILED: no $(midp_jar "$jar")"; exit 1; }
+  done
+}
+
+# type_list: prints the type tokens of the table as a diagnostic lists them,
+# "int, String, ...", from BEANGEN_FIELD_TYPES, the file of them one a line
+# that configure writes into the build folder (field_types.txt).
+type_list() {
+  [ -s "${BEANGEN_FIELD_TYPES:-}" ] || {
+    echo "BEANGEN_FIELD_TYPES names no file of the table's types (build/field_types.txt)" >&2
+    return 1
+  }
+  awk '{ printf "%s%s", (NR > 1 ? ", " : ""), $0 } END { print "" }' "$BEANGEN_FIELD_TYPES"
+}

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs beangen into one I/O fault and checks that it fails honestly: exit
 # status 1, one line on standard error, and no class text on standard output.
+# The check `arguments`: a file given as an argument is not read, and one
+# line on standard error says so, the output and status unchanged.
 #   io_fault.sh BINARY CHECK [sanitized]
 # Exits 77 (skipped) where the check cannot run.
 set -u
@@ -47,6 +49,18 @@ needs_dev_full() {
 }
 
 case $check in
+  arguments)
+    # A file named as an argument is not read, whatever standard input is:
+    # what it holds is read (here nothing), and one line says so.
+    note="beangen: the description is read on standard input, not from arguments, which are ignored: run beangen < FILE"
+    run_beangen Person.txt < "$example" > "$work/out" 2> "$work/err"; status=$?
+    run_beangen < "$example" > "$work/expected" 2> /dev/null
+    cmp -s "$work/out" "$work/expected" || { echo "the class text differs with an argument"; exit 1; }
+    [ "$status" = 0 ] || { echo "exit status $status with an argument, expected 0"; exit 1; }
+    run_beangen "$example" < /dev/null > "$work/out" 2> "$work/err"; status=$?
+    [ "$(cat "$work/out")" = "Error. Usage: " ] ||
+      { echo "standard output: '$(cat "$work/out")', expected 'Error. Usage: '"; exit 1; }
+    expect 1 "$note" ;;
   dev_full)
     needs_dev_full
     run_beangen < "$example" > /dev/full 2> "$work/err"; status=$?

@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# Compiles classes that beangen generates with javac --release 8 and runs
-# BeanCheck on them: a few of the README's kind, and one with a field of
-# every type the type table has. Exits 77 (skipped) when there is no JDK.
+# Compiles classes that beangen generates, each after the import of the MIDP
+# user-interface classes that beangen-build's header gives, with javac
+# --release 8 against the real MIDP 2.0 and CLDC 1.1 API jars, and runs
+# BeanCheck on them with MicroEmulator's implementation of MIDP (the API
+# jars only declare it): a few of the README's kind, and one with a field of
+# every type the type table has. Exits 77 (skipped) when there is no JDK or
+# BEANGEN_MIDP_REPOSITORY is not set.
 #   java_client.sh BINARY TYPE_TOKENS_TOOL
 set -u
 bin=$1 types=$2
@@ -13,11 +17,13 @@ if ! command -v javac > /dev/null || ! command -v java > /dev/null; then
 fi
 work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
+midp_jars_or_skip
 
 classes=()
 generate() {
   local name=$1; shift
-  printf '%s\n' "$*" | run_beangen > "$work/$name.java" || {
+  { printf 'import javax.microedition.lcdui.*;\n\n'
+    printf '%s\n' "$*" | run_beangen; } > "$work/$name.java" || {
     echo "beangen failed for: $*"; exit 1; }
   classes+=("$name")
 }
@@ -30,5 +36,6 @@ every=$(bin=$types run_beangen | tr -d '\r' | awk '{ printf " %s field%d", $1, N
 generate Every "Every$every"
 
 cp "$here/java/"*.java "$work/"
-( cd "$work" && javac -Xlint:-options --release 8 -d classes *.java ) || exit 1
-java -cp "$work/classes" BeanCheck "${classes[@]}"
+api=$(midp_jar midpapi20):$(midp_jar cldcapi11)
+( cd "$work" && javac -Xlint:-options --release 8 -cp "$api" -d classes *.java ) || exit 1
+java -cp "$work/classes:$(midp_jar microemulator)" BeanCheck "${classes[@]}"

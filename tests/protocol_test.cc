@@ -78,12 +78,12 @@ TEST(ProtocolTest, PrintsTheGoldenRunsByteForByte) {
     EXPECT_EQ(std::to_string(status) + "\n", sections[i + 3].body);
     i += 3;
   }
-  EXPECT_EQ(runs, 4u);
+  EXPECT_EQ(runs, 6u);
 }
 
 TEST(ProtocolTest, FindsTheDescriptionsOfTheTable) {
   std::vector<Section> sections = sectionsOf(kDescriptionTable);
-  ASSERT_EQ(sections.size(), 2u);
+  ASSERT_GT(sections.size(), 2u);
   ASSERT_EQ(sections[0].kind, "tree");
   FakeFileSystem files;
   std::string_view rest = sections[0].body;
@@ -105,15 +105,32 @@ TEST(ProtocolTest, FindsTheDescriptionsOfTheTable) {
                 FakeFileSystem::Kind::kLink);
     }
   }
-  BuildOptions options;
-  options.sourceFolders = {"src"};
-  std::vector<BuildClass> classes;
-  std::vector<Diagnostic> diagnostics;
-  ASSERT_TRUE(collectDescriptions(options, files, &classes, &diagnostics));
-  std::string found;
-  for (const BuildClass& one : classes) found += one.file + "\n";
+  // The descriptions below `folder`, as --source-dir finds them.
+  auto below = [&](const std::string& folder) {
+    BuildOptions options;
+    options.sourceFolders = {folder};
+    std::vector<BuildClass> classes;
+    std::vector<Diagnostic> diagnostics;
+    EXPECT_TRUE(collectDescriptions(options, files, &classes, &diagnostics));
+    std::string found;
+    for (const BuildClass& one : classes) found += one.file + "\n";
+    return found;
+  };
   ASSERT_EQ(sections[1].kind, "found");
-  EXPECT_EQ(found, sections[1].body);
+  EXPECT_EQ(below("src"), sections[1].body);
+  // A Gradle task's source given as one folder, by a tree or a path, takes
+  // what --source-dir takes.
+  size_t folders = 0;
+  for (size_t i = 2; i < sections.size(); ++i) {
+    ASSERT_EQ(sections[i].kind, "source");
+    const std::string& form = sections[i].name;
+    for (std::string_view kind : {"tree ", "path "}) {
+      if (form.substr(0, kind.size()) != kind) continue;
+      EXPECT_EQ(below(form.substr(kind.size())), sections[i].body) << form;
+      ++folders;
+    }
+  }
+  EXPECT_EQ(folders, 2u);
 }
 
 }  // namespace

@@ -157,6 +157,25 @@ TEST(RunTest, TheToolWritesWhatTheReferenceWrites) {
   }
 }
 
+TEST(RunTest, TheUsageShowsTheOptionsOfTheTable) {
+  const char* help[] = {"beangen", "--help"};
+  StringSink out;
+  StringSink errors;
+  ASSERT_EQ(printInformation(2, help, "9.9.9", false, out, errors), 0);
+  std::string synopsis = "\n       beangen";
+  std::string_view separator = " ";
+  for (const ProgramOption& option : kBeangenOptions) {
+    synopsis += std::string(separator) + std::string(option.name);
+    separator = " | ";
+    // Each of them does what it says alone.
+    const char* alone[] = {"beangen", option.name.data()};
+    StringSink said;
+    EXPECT_EQ(printInformation(2, alone, "9.9.9", false, said, errors), 0);
+    EXPECT_FALSE(said.bytes.empty()) << option.name;
+  }
+  EXPECT_NE(out.bytes.find(synopsis + "\n\n"), std::string::npos) << out.bytes;
+}
+
 TEST(RunTest, HelpAndVersionAloneChangeWhatItDoes) {
   struct InformationCase {
     std::vector<const char*> argv;
@@ -174,10 +193,13 @@ TEST(RunTest, HelpAndVersionAloneChangeWhatItDoes) {
       {{"beangen", "Point"}, -1, ""},
       {{"beangen", ""}, -1, ""},
   };
-  const std::string kHint =
+  const std::string kAtTerminal =
       "beangen: the description is read on standard input, not from "
       "arguments: type it and end with Ctrl-D (on Windows Ctrl-Z, Enter), or "
       "run beangen < FILE\n";
+  const std::string kElsewhere =
+      "beangen: the description is read on standard input, not from "
+      "arguments, which are ignored: run beangen < FILE\n";
   for (const InformationCase& c : kCases) {
     for (bool terminal : {false, true}) {
       SCOPED_TRACE(std::string(c.argv.back()) +
@@ -189,9 +211,11 @@ TEST(RunTest, HelpAndVersionAloneChangeWhatItDoes) {
                 c.status);
       EXPECT_EQ(out.bytes.substr(0, c.out.size()), c.out);
       EXPECT_EQ(c.out.empty(), out.bytes.empty());
-      // A hint only where arguments would be taken for a file at a terminal.
-      bool hinted = terminal && c.status == -1 && c.argv.size() > 1;
-      EXPECT_EQ(errors.bytes, hinted ? kHint : "");
+      // A note wherever arguments are ignored, whatever standard input is.
+      bool noted = c.status == -1 && c.argv.size() > 1;
+      EXPECT_EQ(errors.bytes, !noted     ? ""
+                              : terminal ? kAtTerminal
+                                         : kElsewhere);
     }
   }
   const char* help[] = {"beangen", "--help"};
@@ -199,6 +223,21 @@ TEST(RunTest, HelpAndVersionAloneChangeWhatItDoes) {
   StringSink errors;
   EXPECT_EQ(printInformation(2, help, "9.9.9", false, full, errors), 1);
   EXPECT_EQ(errors.bytes, "beangen: write error: No space left on device\n");
+}
+
+TEST(RunTest, TheUsageListsTheTypesOfTheTable) {
+  const char* help[] = {"beangen", "--help"};
+  StringSink out;
+  StringSink errors;
+  ASSERT_EQ(printInformation(2, help, "9.9.9", false, out, errors), 0);
+  // The line after "The field types:" holds the type tokens, in the
+  // table's order, and nothing else.
+  constexpr std::string_view kLead = "The field types:\n  ";
+  size_t at = out.bytes.find(kLead);
+  ASSERT_NE(at, std::string::npos) << out.bytes;
+  at += kLead.size();
+  std::string listed = out.bytes.substr(at, out.bytes.find('\n', at) - at);
+  EXPECT_EQ(listed, typeList());
 }
 
 }  // namespace

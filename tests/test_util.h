@@ -10,6 +10,7 @@
 #include "class_description.h"
 #include "class_reader.h"
 #include "fake_streams.h"
+#include "field_types.h"
 #include "reference.h"
 #include "run.h"
 
@@ -74,6 +75,16 @@ inline ReadOutcome describe(std::string_view input,
   ReadOutcome read = readClassDescription(in, sizes.reader);
   if (printed_text != nullptr) *printed_text = faultText(read);
   return read;
+}
+
+// Returns the type tokens of the table as a diagnostic lists them: "int,
+// String, ...".
+inline std::string typeList() {
+  std::string list;
+  for (const FieldTypeRow& row : kFieldTypes) {
+    list += (list.empty() ? "" : ", ") + std::string(row.typeToken);
+  }
+  return list;
 }
 
 // A field as a description holds it: its type token and its name.

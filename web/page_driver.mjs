@@ -16,12 +16,13 @@ const beangen = resolve(process.env.BEANGEN ?? join(source, 'build/beangen'));
 const beangenBuild = resolve(process.env.BEANGEN_BUILD ?? join(source, 'build/beangen-build'));
 export const screenshots = resolve(process.env.BEANGEN_SCREENSHOTS ?? join(source, 'build-web'));
 
-/** The type tokens of the type table, src/field_types.h, in its order. */
+/**
+ * The type tokens of the type table, src/field_types.h, in its order, as
+ * the native build read them (cmake/field_types.cmake) beside the program.
+ */
 export const types = (() => {
-  const header = readFileSync(join(source, 'src/field_types.h'), 'utf8');
-  const table = header.slice(header.indexOf('kFieldTypes[] = {'), header.indexOf('};', header.indexOf('kFieldTypes[] = {')));
-  const found = [...table.matchAll(/\{FieldType::k\w+, "([^"]+)"/g)].map((m) => m[1]);
-  if (!found.length) throw new Error('no type in the type table of src/field_types.h');
+  const found = readFileSync(join(dirname(beangen), 'field_types.txt'), 'utf8').split('\n').filter(Boolean);
+  if (!found.length) throw new Error(`no type in ${join(dirname(beangen), 'field_types.txt')}`);
   return found;
 })();
 

@@ -99,7 +99,8 @@ void explain(const beangen::Diagnostic& diagnostic) {
 }
 
 // Runs beangen on the description: its class or its exact error text, the
-// explanation of an error, and the name of the class's file. Returns its
+// explanation of an error (every fault of the description, in
+// beangen-build's words), and the name of the class's file. Returns its
 // exit status, or -1 where memory ran out.
 int runBeangen() {
   PageSource in;
@@ -114,13 +115,24 @@ int runBeangen() {
         read.description.text(read.description.className), &file_fault);
   } else {
     beangen::printReadFault(read, out);
-    // The place of the fault, from the bytes before it.
-    std::string before;
-    readInput(read.fault.offset, &before);
-    beangen::Diagnostic diagnostic;
-    diagnostic.at = beangen::locationOf(before, read.fault.offset);
-    diagnostic.message = beangen::readFaultMessage(read);
-    explain(diagnostic);
+    // Every fault, where beangen-build would read the description; else
+    // the reader's, its place from the bytes before it.
+    std::string bytes;
+    readInput(beangen::kLongestDescription, &bytes);
+    if (bytes.size() <= beangen::kLongestDescription) {
+      for (const beangen::Diagnostic& diagnostic :
+           beangen::makeClass("", bytes, beangen::ClassSettings())
+               .diagnostics) {
+        explain(diagnostic);
+      }
+    } else {
+      bytes.clear();
+      readInput(read.fault.offset, &bytes);
+      beangen::Diagnostic diagnostic;
+      diagnostic.at = beangen::locationOf(bytes, read.fault.offset);
+      diagnostic.message = beangen::readFaultMessage(read);
+      explain(diagnostic);
+    }
   }
   if (!out.flush()) return -1;
   return read.ok() ? 0 : 1;

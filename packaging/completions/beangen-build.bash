@@ -1,12 +1,13 @@
 # bash completion for beangen-build: its options, the folders that -d,
-# --state-dir and --source-dir take, and description files (*.txt) after
-# them. An option or a file is followed by a space; a folder, which bash
-# shows with its slash, is not, so that its files can follow.
+# --state-dir and --source-dir take, the forms of --diagnostics, each also
+# after '=', and description files (*.txt) after them. An option or a file
+# is followed by a space; a folder, which bash shows with its slash, is not,
+# so that its files can follow.
 _beangen_build() {
   local current=${COMP_WORDS[COMP_CWORD]} previous=${COMP_WORDS[COMP_CWORD-1]}
-  local options="-d --directory --state-dir --package --import --item-constructor --list
-    --verbose --source-dir --help --version --"
-  local word
+  local options="-d --directory --state-dir --package --import --item-constructor
+    --source-dir --list --verbose --diagnostics --help --version --"
+  local word option=$previous
   # After --, every word is a description.
   for word in "${COMP_WORDS[@]:1:COMP_CWORD-1}"; do
     if [ "$word" = -- ]; then
@@ -14,12 +15,21 @@ _beangen_build() {
       return
     fi
   done
-  case $previous in
+  # A long option's value after '=', which bash makes a word of its own.
+  if [ "$current" = = ] && [[ $previous == --?* ]]; then
+    current=
+  elif [ "$previous" = = ] && [ "$COMP_CWORD" -ge 2 ] && [[ ${COMP_WORDS[COMP_CWORD-2]} == --?* ]]; then
+    option=${COMP_WORDS[COMP_CWORD-2]}
+  fi
+  case $option in
     -d|--directory|--state-dir|--source-dir)
       COMPREPLY=($(compgen -d -- "$current"))
       return ;;
     --package|--import)
       COMPREPLY=()
+      return ;;
+    --diagnostics)
+      COMPREPLY=($(compgen -W "human json" -- "$current"))
       return ;;
   esac
   if [[ $current == -* ]]; then

@@ -1,5 +1,7 @@
 import java.lang.reflect.Field;
 import java.lang.reflect.Method;
+import javax.microedition.lcdui.StringItem;
+import javax.microedition.lcdui.TextField;
 
 // Checks generated classes as a client uses them: for every field, the setter
 // stores a value and the getter returns it, through the item for the
@@ -35,7 +37,7 @@ public class BeanCheck {
         field.setAccessible(true);
         Object item = null;
         if (field.getType() != valueType) {
-            item = field.getType().getDeclaredConstructor().newInstance();
+            item = newItem(field.getType());
             field.set(bean, item);
         }
 
@@ -48,6 +50,15 @@ public class BeanCheck {
         } else if (!holds(item, valueType, value)) {
             fail(setter + " did not store into the item in " + field);
         }
+    }
+
+    // Returns a new MIDP item of `type`, empty and without a label, as a
+    // form would hold it.
+    static Object newItem(Class<?> type) {
+        if (type == TextField.class) return new TextField(null, "", 256, TextField.ANY);
+        if (type == StringItem.class) return new StringItem(null, "");
+        fail("no item of " + type);
+        return null;
     }
 
     // Returns a value of `valueType` that tells fields apart.

@@ -110,9 +110,10 @@ async function checkClass(what, bytes, expected) {
     assert.deepEqual((await asked()).bytes, expected.out, what);
     return;
   }
-  const refused = built(bytes, {}).explanation.split('\n')[0].replace(/^line \d+, column \d+: /, '');
-  assert.match(refused, /^class name /, what);
-  assert.equal(await page.textContent('#said'), `Download: ${refused}`, what);
+  // Refused by the rule of the class's file name (the table of
+  // download-names.txt holds it), as beangen-build refuses to write it.
+  assert.match(await page.textContent('#said'), /^Download: class name '.*' is /, what);
+  assert.equal(built(bytes, {}).status, 1, what);
   assert.equal(await page.textContent('#class'), expected.out.toString('utf8'), what);
 }
 
@@ -166,11 +167,15 @@ test('an error shows beangen\'s text and status, explained with its line and col
     ['Order', '', "line 1, column 1: class 'Order' has no fields"],
     ['  \n', 'Error. Usage: ', 'line 2, column 1: empty description: no class name'],
     // Columns count characters; what cannot be seen is shown escaped, as
-    // beangen-build's diagnostics show it.
+    // beangen-build's diagnostics show it; and every fault is said, as
+    // beangen-build says them.
     ['Caf\u00e9 Bool x', null,
+     "line 1, column 1: class name 'Caf\u00e9' is not an ASCII Java name (a class name names a file)\n" +
      `line 1, column 6: invalid type 'Bool' ${typeList}`],
     ['Point \u202eabc int x', null,
-     `line 1, column 7: invalid type '\\xe2\\x80\\xaeabc' ${typeList}`],
+     `line 1, column 7: invalid type '\\xe2\\x80\\xaeabc' ${typeList}\n` +
+     "line 1, column 12: field name 'int' is a Java keyword\n" +
+     `line 1, column 16: invalid type 'x' ${typeList}`],
   ];
   for (const [text, exact, plain] of rows) {
     assert.equal(await type(text), '1', text);
@@ -325,9 +330,9 @@ test('the panel says what editing an opened file changes, before one edits', asy
     ['Point\nint x\n', 'Editing starts from its whole text.'],
     ['\ufeffPoint\r\nint x\r\nint y\rBool z\r',
      'Editing starts from its text, which a text box holds otherwise: its byte-order mark goes; ' +
-     'its 2 CR LF and 2 CR line ends become LF, so the lines and columns of its errors may move.'],
+     'its 2 CR LF and 2 CR line ends become LF.'],
     ['Point\rint x\r', 'Editing starts from its text, which a text box holds otherwise: ' +
-     'its 2 CR line ends become LF, so the lines and columns of its errors may move.'],
+     'its 2 CR line ends become LF.'],
   ];
   for (const [text, editing] of rows) {
     const bytes = Buffer.from(text, 'utf8');
@@ -338,7 +343,10 @@ test('the panel says what editing an opened file changes, before one edits', asy
   // Until one edits, the bytes as they are; after, the text box's.
   const crs = Buffer.from('\ufeffPoint\r\nint x\r\nint y\rBool z\r', 'utf8');
   await open(crs, 'D.txt');
-  const before = `line 3, column 7: invalid type 'Bool' ${typeList}`;
+  // Its byte-order mark said, and a CR a line end as after editing.
+  const before = 'line 1, column 1: the description starts with a UTF-8 byte-order mark, which ' +
+    'beangen would read as part of the class name: save it without one\n' +
+    `line 4, column 1: invalid type 'Bool' ${typeList}`;
   assert.equal(built(crs, { pkg: '', imports: [] }).explanation, before);
   assert.equal(await page.textContent('#explanation'), before);
   await expectRun();
@@ -508,28 +516,36 @@ test('screen readers hear each new state once, in words, and the file notice at 
   await quiet.clock.runFor(600);
   const bool = `Error on line 1, column 7: invalid type 'Bool' ${typeList}`;
   assert.deepEqual(await said(), ['Class ready.', bool]);
-  await typeKeys('\nint y\nBool');
+  // More typed, the same fault: nothing new to say.
+  await typeKeys('\nint y');
   await quiet.clock.runFor(600);
-  await typeKeys(' z');
+  await typeKeys('\nint z');
   await quiet.clock.runFor(1200);
   assert.deepEqual(await said(), ['Class ready.', bool]);
+  const bool3 = `Error on line 3, column 1: invalid type 'Bool' ${typeList}`;
   await quiet.fill('#description', 'Point\nint x\nBool y');
   await ran();
   await quiet.clock.runFor(600);
-  assert.deepEqual((await said()).slice(2), [`Error on line 3, column 1: invalid type 'Bool' ${typeList}`]);
+  assert.deepEqual((await said()).slice(2), [bool3]);
+  // A fault more: the first, and how many more.
+  await quiet.fill('#description', 'Point\nint x\nBool y\nBool z');
+  await ran();
+  await quiet.clock.runFor(600);
+  assert.deepEqual((await said()).slice(3), [`${bool3} (and 1 more)`]);
   await quiet.fill('#package', '3x');
   await ran();
   await quiet.clock.runFor(600);
-  assert.deepEqual((await said()).slice(3), ["Error in the settings: package '3x' is not a Java name"]);
+  assert.deepEqual((await said()).slice(4), ["Error in the settings: package '3x' is not a Java name"]);
   await quiet.fill('#package', '');
   // An opened file's notice, as it shows, then the state of its class.
+  await quiet.evaluate(() => { document.getElementById('class').dataset.complete = 'false'; });
   await quiet.setInputFiles('#file', { name: 'Point.txt', mimeType: 'text/plain', buffer: Buffer.from('Point int x\n') });
   await ran();
   const notice = await quiet.textContent('#file-said');
   assert.match(notice, /^Point\.txt is open: 12 bytes/);
-  assert.deepEqual((await said()).slice(4), [notice]);
+  assert.deepEqual((await said()).slice(5), [notice]);
   await quiet.clock.runFor(600);
-  assert.deepEqual((await said()).slice(4), [notice, 'Class ready.']);
+  assert.deepEqual((await said()).slice(5), [notice, 'Class ready.']);
   await quiet.context().close();
 });
 

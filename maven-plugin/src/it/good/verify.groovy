@@ -23,6 +23,9 @@ def expected = 'package org.example.shop;\nimport javax.microedition.lcdui.*;\n\
     '\tpublic String getStatus () { return this.status.getText(); }\n' +
     '}'
 assert generated.getText('ISO-8859-1') == expected
-def loader = new URLClassLoader([new File(basedir, 'target/classes').toURI().toURL()] as URL[], (ClassLoader) null)
+// MicroEmulator's MIDP runs it, as the project's runtime dependency.
+def runtime = new File(localRepositoryPath, 'org/microemu/microemulator/2.0.4/microemulator-2.0.4.jar')
+def loader = new URLClassLoader([new File(basedir, 'target/classes'), runtime].collect { it.toURI().toURL() } as URL[],
+    (ClassLoader) null)
 assert loader.loadClass('org.example.shop.Main').getMethod('check').invoke(null) == 'ok'
 return true

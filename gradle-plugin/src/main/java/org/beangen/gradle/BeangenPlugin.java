@@ -17,7 +17,8 @@ import org.gradle.api.tasks.TaskContainer;
  * /*.txt} into {@code build/generated/sources/beangen/java/main}. That folder is one of the
  * main source set's, built by the task, so that whatever uses the sources (compileJava, a
  * sources jar, javadoc, Kotlin) runs the task first. That folder alone: the task's record
- * and lock are in a state folder of its own, which no source set holds.
+ * and lock are in a state folder of its own, which no source set holds. Where the {@code idea}
+ * plugin is applied, IntelliJ IDEA marks each task's folder as generated.
  */
 public class BeangenPlugin implements Plugin<Project> {
     /** The task the plugin adds. */
@@ -35,6 +36,9 @@ public class BeangenPlugin implements Plugin<Project> {
             main.getJava().srcDir(project.files((Callable<Object>) () ->
                     taskOf(task).getGeneratedSources()).builtBy(task));
         });
+        // IntelliJ IDEA marks the tasks' folders as generated, where the idea plugin is applied
+        // (the plugin itself never applies it).
+        project.getPluginManager().withPlugin("idea", plugin -> IdeaFolders.mark(project));
     }
 
     /** Returns the task that `task` is, or stands for (a TaskProvider of Gradle 4.9 on). */

@@ -15,6 +15,7 @@ import org.gradle.api.GradleException;
 import org.gradle.api.Project;
 import org.gradle.api.file.Directory;
 import org.gradle.api.file.FileCollection;
+import org.gradle.api.file.FileTree;
 import org.gradle.api.provider.Provider;
 import org.gradle.api.tasks.CacheableTask;
 import org.gradle.api.tasks.Input;
@@ -27,18 +28,29 @@ import org.gradle.api.tasks.PathSensitive;
 import org.gradle.api.tasks.PathSensitivity;
 import org.gradle.api.tasks.SkipWhenEmpty;
 import org.gradle.api.tasks.TaskAction;
+import org.gradle.api.tasks.util.PatternSet;
 
 /**
  * Writes the Java classes of class descriptions into a folder with beangen-build, which does
  * all the work: it names each class after its description's first token, writes the header,
  * writes only the classes whose bytes change, and removes those it wrote before that the
  * descriptions no longer make. A setting left unset here is the {@code beangen { }} block's.
- * By default the descriptions are those below src/main/beangen, by beangen-build's own rule
- * (links followed), and the folder is the task's own below the build folder; its record and
- * lock are in a state folder of the task's, so that the source folder holds classes alone.
- * Its outcome is cached by the descriptions' paths in the project and their bytes, the
- * settings, and the engine: the carried one's identity, the same on every system, or the
- * bytes of the program that executable names.
+ * By default the descriptions are those below src/main/beangen, and the folder is the task's
+ * own below the build folder; its record and lock are in a state folder of the task's, so that
+ * the source folder holds classes alone. Whatever names them, the descriptions are the files
+ * that beangen-build's rule takes (*.txt, nothing hidden, no version control's; links
+ * followed), walked by Gradle when the task runs. Its outcome is cached by the descriptions'
+ * paths in their trees and their bytes, the settings, and the engine: the carried one's
+ * identity, the same on every system, or the bytes of the program that executable names.
+ *
+ * <p>Each input stays right where Gradle reuses the build's configuration (its configuration
+ * cache), by construction: the descriptions are directory trees with the rule as patterns,
+ * which Gradle keeps as their folders and patterns and walks anew each time the task's inputs
+ * are taken (Project.fileTree: "lazy ... and live, so that it scans for files each time the
+ * contents of the file tree are queried"); the settings are plain values, kept as they were
+ * configured, as the build script that sets them is itself an input of that cache; the output
+ * and state folders are fixed locations; and the action reaches no Project, only the task's
+ * own fields and its temporary folder.
  */
 @CacheableTask
 public class GenerateBeans extends DefaultTask {
@@ -46,13 +58,11 @@ public class GenerateBeans extends DefaultTask {
             "give its path with beangen { executable = '/path/to/beangen-build' }";
 
     private final File projectDirectory;
-    private final File defaultSourceDirectory;
     private final Provider<Directory> defaultOutputDirectory;
     private final Provider<Directory> stateDirectory;
     private final FileCollection generatedSources;
     private final BeangenExtension defaults;
-    private FileCollection source;
-    private boolean sourceGiven;
+    private FileTree source;
     private File outputDirectory;
     private String packageName;
     private List<String> imports;
@@ -64,13 +74,7 @@ public class GenerateBeans extends DefaultTask {
         setDescription("Generates the Java classes of the class descriptions with beangen-build.");
         setGroup("build");
         projectDirectory = project.getProjectDir();
-        defaultSourceDirectory = project.file("src/main/beangen");
-        // The files alone, by beangen-build's rule: no folder, so that an empty one neither
-        // runs the task nor changes its key, on every Gradle.
-        source = project.files((Callable<List<File>>) () ->
-                defaultSourceDirectory.isDirectory()
-                        ? Descriptions.find(defaultSourceDirectory)
-                        : Collections.<File>emptyList());
+        source = descriptions(project, "src/main/beangen");
         defaultOutputDirectory = project.getLayout().getBuildDirectory().dir(
                 getName().equals(BeangenPlugin.TASK_NAME)
                         ? "generated/sources/beangen/java/main"
@@ -84,8 +88,47 @@ public class GenerateBeans extends DefaultTask {
     }
 
     /**
-     * The class descriptions; by default those below src/main/beangen, as beangen-build
-     * takes them. Files alone, whatever is given.
+     * beangen-build's rule of which files below a folder are descriptions, as Gradle's
+     * patterns: the rule of Descriptions, which tests/protocol/descriptions.txt holds both to.
+     */
+    static PatternSet descriptionRule() {
+        PatternSet rule = new PatternSet();
+        rule.include("**/*.txt");
+        rule.exclude("**/.*", "**/.*/**", "**/-darcs-backup*");
+        for (String folder : Descriptions.versionControlFolders()) {
+            rule.exclude("**/" + folder + "/**");
+        }
+        return rule;
+    }
+
+    /**
+     * Returns the descriptions that {@code given} names, as trees that Gradle walks when the
+     * task runs: a FileTree (fileTree(...)) chooses among the descriptions below its folder; a
+     * FileCollection (files(...)) and a path name folders, each walked, or files, each taken
+     * where its name is a description's; a list, each of its elements.
+     */
+    static FileTree descriptions(Project project, Object given) {
+        if (given instanceof FileTree) {
+            return ((FileTree) given).matching(descriptionRule());
+        }
+        if (given instanceof FileCollection) {
+            return ((FileCollection) given).getAsFileTree().matching(descriptionRule());
+        }
+        if (given instanceof Iterable || given instanceof Object[]) {
+            Iterable<?> all = given instanceof Iterable ? (Iterable<?>) given
+                    : java.util.Arrays.asList((Object[]) given);
+            FileTree union = project.files().getAsFileTree();
+            for (Object one : all) {
+                union = union.plus(descriptions(project, one));
+            }
+            return union;
+        }
+        return project.fileTree(given).matching(descriptionRule());
+    }
+
+    /**
+     * The class descriptions; by default those below src/main/beangen. Whatever form they are
+     * given in, the files of them that beangen-build's rule takes.
      */
     @InputFiles
     @SkipWhenEmpty
@@ -95,21 +138,15 @@ public class GenerateBeans extends DefaultTask {
     }
 
     public void setSource(FileCollection source) {
-        this.source = getProject().files((Callable<List<File>>) () -> {
-            List<File> files = new ArrayList<>();
-            for (File file : source.getFiles()) {
-                if (!file.isDirectory()) {
-                    files.add(file);
-                }
-            }
-            return files;
-        });
-        this.sourceGiven = true;
+        this.source = descriptions(getProject(), source);
     }
 
-    /** The descriptions as Project.files() takes them: paths, folders, trees. */
+    /**
+     * The descriptions as trees, folders or files: fileTree('src/view/beangen'),
+     * 'src/view/beangen', files('a/A.txt', 'b'), or a list of them.
+     */
     public void setSource(Object source) {
-        setSource(getProject().files(source));
+        this.source = descriptions(getProject(), source);
     }
 
     /** Where the classes go, under their package's folders. */
@@ -231,17 +268,16 @@ public class GenerateBeans extends DefaultTask {
 
     @TaskAction
     public void generate() throws InterruptedException {
+        // The files Gradle found, named one by one (through an argument file where they are
+        // many): exactly the task's inputs, in the order beangen-build lists a folder.
+        List<File> descriptions = new ArrayList<>(getSource().getFiles());
+        descriptions.sort(Descriptions::comparePaths);
         BeangenBuild.Result result;
         try {
             Program program = Program.forBuild(getExecutable(), projectDirectory, HOW_TO_GIVE);
-            // The default descriptions go as their folder, however many they are, and where
-            // none is left, the folder still goes, so that their classes go too.
-            boolean whole = !sourceGiven && defaultSourceDirectory.isDirectory();
             result = BeangenBuild.run(program, getOutputDirectory(), getStateDirectory(),
-                    settingArguments(),
-                    whole ? Collections.singletonList(defaultSourceDirectory)
-                            : Collections.<File>emptyList(),
-                    whole ? Collections.<File>emptyList() : new ArrayList<>(getSource().getFiles()));
+                    settingArguments(), Collections.<File>emptyList(), descriptions,
+                    getTemporaryDir());
         } catch (IOException e) {
             throw new GradleException(e.getMessage(), e);
         }

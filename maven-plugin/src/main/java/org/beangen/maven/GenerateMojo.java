@@ -46,9 +46,20 @@ public class GenerateMojo extends AbstractMojo {
     @Parameter(property = "beangen.sourceDirectory", defaultValue = "${project.basedir}/src/main/beangen")
     File sourceDirectory;
 
-    /** The descriptions in sourceDirectory, as Ant patterns; by default every .txt file. */
+    /**
+     * The descriptions in sourceDirectory, as Ant patterns (model/**: those below model);
+     * by default all. A pattern chooses among the descriptions by beangen-build's rule:
+     * a README.md or a hidden file that it matches is none.
+     */
     @Parameter(property = "beangen.includes")
     String[] includes;
+
+    /**
+     * The files of sourceDirectory that are not descriptions, as Ant patterns, though the
+     * includes take them.
+     */
+    @Parameter(property = "beangen.excludes")
+    String[] excludes;
 
     /**
      * Where the classes go, under their package's folders; a compile source root. By default
@@ -62,7 +73,7 @@ public class GenerateMojo extends AbstractMojo {
     /**
      * beangen-build: a path (from the project's folder), or a name found on PATH. By default
      * the program the plugin carries for the machine (Linux on x86-64, ARM and x86, Windows
-     * on x86-64).
+     * on x86-64, macOS on ARM64 and x86-64).
      */
     @Parameter(property = "beangen.executable")
     String executable;
@@ -125,13 +136,14 @@ public class GenerateMojo extends AbstractMojo {
             getLog().info("beangen: no descriptions in " + sourceDirectory);
             return;
         }
-        boolean whole = includes == null || includes.length == 0
-                || Arrays.equals(includes, new String[] {ALL});
+        boolean whole = isWhole();
         List<File> sourceFolders = Collections.emptyList();
         if (whole || descriptions.isEmpty()) {
+            // The source folder by beangen-build's rule; where it is gone, or where none of
+            // the chosen descriptions is left, an empty folder of the state's, so that their
+            // classes go and no other description is taken.
             File folder = sourceDirectory;
-            if (!folder.isDirectory()) {
-                // Gone with its descriptions: an empty folder of the state's stands for it.
+            if (!whole || !folder.isDirectory()) {
                 folder = new File(stateDirectory, "none");
                 if (!folder.isDirectory() && !folder.mkdirs()) {
                     throw new MojoExecutionException("beangen: cannot make " + folder);
@@ -146,7 +158,8 @@ public class GenerateMojo extends AbstractMojo {
                             + " -Dbeangen.executable=PATH");
             result = BeangenBuild.run(program, outputDirectory, stateDirectory,
                     BeangenBuild.settingArguments(packageName, imports, itemConstructor),
-                    sourceFolders, whole ? Collections.<File>emptyList() : descriptions);
+                    sourceFolders, whole ? Collections.<File>emptyList() : descriptions,
+                    stateDirectory);
         } catch (IOException e) {
             throw new MojoExecutionException(e.getMessage(), e);
         } catch (InterruptedException e) {
@@ -213,28 +226,54 @@ public class GenerateMojo extends AbstractMojo {
         }
     }
 
+    /** Returns whether the descriptions are all of sourceDirectory's, by beangen-build's rule. */
+    private boolean isWhole() {
+        return (includes == null || includes.length == 0
+                || Arrays.equals(includes, new String[] {ALL}))
+                && (excludes == null || excludes.length == 0);
+    }
+
     /**
      * Returns the descriptions: by beangen-build's own rule (links followed) where includes
-     * is the default, else those of the includes, sorted by their paths.
+     * and excludes are the default, else those of the includes less the excludes, sorted by
+     * their paths.
      */
     private List<File> descriptions() throws IOException {
         List<File> found = new ArrayList<>();
         if (!sourceDirectory.isDirectory()) {
             return found;
         }
-        if (includes == null || includes.length == 0 || Arrays.equals(includes, new String[] {ALL})) {
+        if (isWhole()) {
             return Descriptions.find(sourceDirectory);
         }
         DirectoryScanner scanner = new DirectoryScanner();
         scanner.setBasedir(sourceDirectory);
-        scanner.setIncludes(includes);
+        scanner.setIncludes(includes == null || includes.length == 0
+                ? new String[] {ALL} : includes);
+        scanner.setExcludes(excludes);
         scanner.addDefaultExcludes();
         scanner.scan();
         String[] names = scanner.getIncludedFiles();
         Arrays.sort(names);
         for (String name : names) {
-            found.add(new File(sourceDirectory, name).toPath().normalize().toFile());
+            if (isDescription(name)) {
+                found.add(new File(sourceDirectory, name).toPath().normalize().toFile());
+            }
         }
         return found;
+    }
+
+    /**
+     * Returns whether the file at {@code path} below sourceDirectory is a description by
+     * beangen-build's rule: of a description's name, in no folder that the rule leaves out.
+     */
+    private static boolean isDescription(String path) {
+        String[] parts = path.split("[/\\\\]");
+        for (int i = 0; i < parts.length - 1; i++) {
+            if (Descriptions.isLeftOutFolder(parts[i])) {
+                return false;
+            }
+        }
+        return Descriptions.isDescriptionName(parts[parts.length - 1]);
     }
 }

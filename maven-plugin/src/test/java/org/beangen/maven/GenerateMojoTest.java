@@ -2,11 +2,16 @@ package org.beangen.maven;
 
 import static org.junit.Assert.assertEquals;
 import static org.junit.Assert.assertFalse;
+import static org.junit.Assert.assertNotNull;
 import static org.junit.Assert.assertTrue;
 import static org.junit.Assert.fail;
 
+import java.io.BufferedReader;
 import java.io.File;
+import java.lang.reflect.Proxy;
 import java.io.IOException;
+import java.io.InputStream;
+import java.io.InputStreamReader;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.util.ArrayList;
@@ -24,6 +29,8 @@ import org.junit.Before;
 import org.junit.Rule;
 import org.junit.Test;
 import org.junit.rules.TemporaryFolder;
+import org.sonatype.plexus.build.incremental.BuildContext;
+import org.sonatype.plexus.build.incremental.DefaultBuildContext;
 
 /**
  * The goal run on descriptions in a scratch folder with the real beangen-build: the one the
@@ -38,6 +45,7 @@ public class GenerateMojoTest {
 
     private File descriptions;
     private File output;
+    private String target = "target";
 
     @Before
     public void setUp() throws IOException {
@@ -63,7 +71,7 @@ public class GenerateMojoTest {
         GenerateMojo mojo = (GenerateMojo) rule.lookupMojo("generate", pom);
         mojo.project = new MavenProject();
         mojo.project.getModel().setBuild(new Build());
-        mojo.project.getBuild().setDirectory(new File(folder.getRoot(), "target").getPath());
+        mojo.project.getBuild().setDirectory(new File(folder.getRoot(), target).getPath());
         return mojo;
     }
 
@@ -180,6 +188,61 @@ public class GenerateMojoTest {
         describe("drafts/Draft.txt", "Draft int number");
         mojo("<includes><include>model/*.txt</include></includes>").execute();
         assertEquals(Arrays.asList("Order.java"), outputFiles());
+        // Among the descriptions alone, by beangen-build's rule.
+        describe("model/README.md", "notes");
+        describe("model/.hidden/Hidden.txt", "Hidden int a");
+        describe("model/.Draft.txt", "Dot int a");
+        mojo("<includes><include>model/**</include></includes>").execute();
+        assertEquals(Arrays.asList("Order.java"), outputFiles());
+    }
+
+    @Test
+    public void includesAndExcludesWithTheirLastDescriptionGoneRemoveItsClassAlone()
+            throws Exception {
+        String[] configurations = {
+            "<includes><include>model/**</include></includes>",
+            "<includes><include>model/*.txt</include><include>other/*.txt</include></includes>",
+            "<excludes><exclude>view/**</exclude></excludes>",
+            "<includes><include>**/*.txt</include></includes>"
+                    + "<excludes><exclude>view/</exclude></excludes>",
+        };
+        for (int i = 0; i < configurations.length; i++) {
+            String configuration = configurations[i];
+            descriptions = folder.newFolder("beangen-" + i);
+            output = new File(folder.getRoot(), "generated-" + i);
+            target = "target-" + i;
+            File order = describe("model/Order.txt", "Order int number");
+            describe("view/Screen.txt", "Screen int width");
+            mojo(configuration).execute();
+            assertEquals(configuration, Arrays.asList("Order.java"), outputFiles());
+            Files.delete(order.toPath());
+            GenerateMojo mojo = mojo(configuration);
+            mojo.execute();
+            assertEquals(configuration, Collections.emptyList(), outputFiles());
+            // And with the model's folder gone too: nothing is made.
+            Files.delete(order.getParentFile().toPath());
+            mojo(configuration).execute();
+            assertEquals(configuration, Collections.emptyList(), outputFiles());
+        }
+    }
+
+    @Test
+    public void tenThousandIncludedDescriptionsGoThroughAnArgumentFile() throws Exception {
+        String folders = "a-rather-long-folder-name/another-rather-long-folder-name/";
+        for (int i = 0; i < 10000; i++) {
+            describe("beans/" + folders + "Bean" + i + ".txt", "Bean" + i + " int a");
+        }
+        describe("drafts/Draft.txt", "Draft int a");
+        GenerateMojo mojo = mojo("<includes><include>beans/**</include></includes>");
+        mojo.execute();
+        List<String> classes = outputFiles();
+        assertEquals(10000, classes.size());
+        assertTrue(classes.contains("Bean9999.java"));
+        assertFalse(classes.contains("Draft.java"));
+        // The argument file was the run's alone.
+        assertEquals(Collections.singletonList(".beangen-build.list"), Arrays.stream(
+                new File(folder.getRoot(), "target/beangen-state/default").list())
+                .filter(name -> !name.endsWith(".lock")).collect(Collectors.toList()));
     }
 
     @Test
@@ -215,12 +278,49 @@ public class GenerateMojoTest {
             fail("a wrong description built");
         } catch (MojoFailureException e) {
             assertEquals("beangen-build failed (exit status 1):\n" + bad
-                    + ":2:1: error: invalid type 'Bool' (types: int, String, TextField, StringItem)",
+                    + ":2:1: error: invalid type 'Bool' (types: " + typeList() + ")",
                     e.getMessage());
         }
         // The class of the earlier, good description stays: while a description fails,
         // beangen-build cannot tell its class from a stale one, and removes none.
         assertEquals(Arrays.asList("Address.java", "Bad.java"), outputFiles());
+    }
+
+    @Test
+    public void anIdeMarksEachFaultOnItsFileWhateverTheFileIsNamed() throws Exception {
+        // A name that a line of the human form would read as the file 'x' and a note.
+        org.junit.Assume.assumeFalse("no ':' in a Windows file name", File.separatorChar == '\\');
+        File odd = describe("x:1:1: note: y.txt", "X int class String 9x\nBool b");
+        List<String> marked = new ArrayList<>();
+        DefaultBuildContext plain = new DefaultBuildContext();
+        // An IDE's context, such as m2e's: it marks files, and is no DefaultBuildContext.
+        BuildContext ide = (BuildContext) Proxy.newProxyInstance(
+                BuildContext.class.getClassLoader(), new Class<?>[] {BuildContext.class},
+                (proxy, method, arguments) -> {
+                    if (method.getName().equals("addMessage")) {
+                        marked.add(arguments[0] + "|" + arguments[1] + "|" + arguments[2] + "|"
+                                + arguments[3] + "|" + arguments[4]);
+                        return null;
+                    }
+                    return method.invoke(plain, arguments);
+                });
+        rule.getContainer().addComponent(ide, BuildContext.class, "default");
+        try {
+            mojo("").execute();
+            fail("a wrong description built");
+        } catch (MojoFailureException e) {
+            assertEquals("beangen-build failed (exit status 1):\n"
+                    + odd + ":1:7: error: field name 'class' is a Java keyword\n"
+                    + odd + ":1:20: error: field name '9x' is not a Java name\n"
+                    + odd + ":2:1: error: invalid type 'Bool' (types: " + typeList() + ")",
+                    e.getMessage());
+        }
+        int error = BuildContext.SEVERITY_ERROR;
+        assertEquals(Arrays.asList(
+                odd + "|1|7|field name 'class' is a Java keyword|" + error,
+                odd + "|1|20|field name '9x' is not a Java name|" + error,
+                odd + "|2|1|invalid type 'Bool' (types: " + typeList() + ")|" + error),
+                marked);
     }
 
     @Test
@@ -273,5 +373,17 @@ public class GenerateMojoTest {
         mojo.execute();
         assertFalse(output.exists());
         assertEquals(new ArrayList<String>(), mojo.project.getCompileSourceRoots());
+    }
+
+    /**
+     * Returns the type tokens of beangen's type table as a diagnostic lists them, from
+     * field_types.txt, which the build writes from the table into the tests' resources.
+     */
+    private static String typeList() throws IOException {
+        try (InputStream in = GenerateMojoTest.class.getResourceAsStream("field_types.txt")) {
+            assertNotNull("field_types.txt is among the test's resources", in);
+            return new BufferedReader(new InputStreamReader(in, StandardCharsets.UTF_8)).lines()
+                    .collect(Collectors.joining(", "));
+        }
     }
 }

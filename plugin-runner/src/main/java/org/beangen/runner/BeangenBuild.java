@@ -6,6 +6,8 @@ import java.io.IOException;
 import java.io.InputStream;
 import java.io.InputStreamReader;
 import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.Collections;
 import java.util.List;
@@ -63,34 +65,82 @@ public final class BeangenBuild {
     }
 
     /**
+     * The most characters that the arguments after the program's name take on a command line,
+     * each with the space after it; past it they go in an argument file. Well below what
+     * Windows takes (32,767 characters, the program's path included) and what POSIX systems
+     * do; a shorter list stays on the command line, which a beangen-build before argument
+     * files reads too.
+     */
+    public static final int LONGEST_COMMAND_LINE = 8192;
+
+    /**
      * Runs {@code program} to write the classes into {@code outputDirectory} with the
      * {@code settings} of {@link #settingArguments}, keeping its record and lock in
      * {@code stateDirectory} (null: in the output folder): the descriptions below each of
-     * {@code sourceFolders} (given as folders, so that no count of them makes the command
-     * line too long), then {@code descriptions}. Its standard input is empty. Throws, saying
-     * why and what to do, where the program cannot be started.
+     * {@code sourceFolders}, then {@code descriptions}. Where the arguments are longer than
+     * {@link #LONGEST_COMMAND_LINE}, they go in an argument file in {@code workDirectory}
+     * (made where missing), which is removed after the run. Its standard input is empty.
+     * Throws, saying why and what to do, where the program cannot be started.
+     */
+    public static Result run(Program program, File outputDirectory, File stateDirectory,
+            List<String> settings, List<File> sourceFolders, List<File> descriptions,
+            File workDirectory) throws IOException, InterruptedException {
+        List<String> arguments = new ArrayList<>();
+        arguments.add("-d");
+        arguments.add(outputDirectory.getPath());
+        if (stateDirectory != null) {
+            arguments.add("--state-dir");
+            arguments.add(stateDirectory.getPath());
+        }
+        arguments.add("--verbose");
+        arguments.addAll(settings);
+        for (File folder : sourceFolders) {
+            arguments.add("--source-dir");
+            arguments.add(folder.getPath());
+        }
+        arguments.add("--");
+        for (File description : descriptions) {
+            arguments.add(description.getPath());
+        }
+        List<String> command = new ArrayList<>();
+        command.add(program.file.getPath());
+        // On the command line, before any argument file: what beangen-build says of an
+        // argument file it cannot read comes in the form asked for too.
+        command.add("--diagnostics=json");
+        Path argumentFile = null;
+        try {
+            if (needsArgumentFile(arguments)) {
+                Files.createDirectories(workDirectory.toPath());
+                // Made anew, readable by its owner alone.
+                argumentFile = Files.createTempFile(workDirectory.toPath().toAbsolutePath(),
+                        "beangen-build-", ".args");
+                Files.write(argumentFile, argumentFile(arguments));
+                command.add("@" + argumentFile);
+            } else {
+                command.addAll(arguments);
+            }
+            return run(program, command);
+        } finally {
+            if (argumentFile != null) {
+                Files.deleteIfExists(argumentFile);
+            }
+        }
+    }
+
+    /**
+     * Runs {@code program} as {@link #run(Program, File, File, List, List, List, File)} does,
+     * an argument file, where one is needed, in the system's folder of temporary files.
      */
     public static Result run(Program program, File outputDirectory, File stateDirectory,
             List<String> settings, List<File> sourceFolders, List<File> descriptions)
             throws IOException, InterruptedException {
-        List<String> command = new ArrayList<>();
-        command.add(program.file.getPath());
-        command.add("-d");
-        command.add(outputDirectory.getPath());
-        if (stateDirectory != null) {
-            command.add("--state-dir");
-            command.add(stateDirectory.getPath());
-        }
-        command.add("--verbose");
-        command.addAll(settings);
-        for (File folder : sourceFolders) {
-            command.add("--source-dir");
-            command.add(folder.getPath());
-        }
-        command.add("--");
-        for (File description : descriptions) {
-            command.add(description.getPath());
-        }
+        return run(program, outputDirectory, stateDirectory, settings, sourceFolders,
+                descriptions, new File(System.getProperty("java.io.tmpdir")));
+    }
+
+    /** Runs {@code command}, the program's path first, and reads what it did and said. */
+    private static Result run(Program program, List<String> command)
+            throws IOException, InterruptedException {
         Process process;
         try {
             process = new ProcessBuilder(command).start();
@@ -108,9 +158,45 @@ public final class BeangenBuild {
         return read(status, printed, said);
     }
 
+    /** Returns whether {@code arguments} are too long for a command line. */
+    static boolean needsArgumentFile(List<String> arguments) {
+        long length = 0;
+        for (String argument : arguments) {
+            length += argument.length() + 1;
+        }
+        return length > LONGEST_COMMAND_LINE;
+    }
+
     /**
-     * Returns what a run with --verbose did and said, read from its exit status and the lines
-     * of its standard output and standard error, as doc/protocol.md writes them down.
+     * Returns the argument file of {@code arguments}, as doc/protocol.md writes it: each
+     * argument between double quotes on a line of its own, a backslash, a double quote and
+     * the line ends in it escaped; UTF-8.
+     */
+    static byte[] argumentFile(List<String> arguments) {
+        StringBuilder file = new StringBuilder();
+        for (String argument : arguments) {
+            file.append('"');
+            for (int i = 0; i < argument.length(); i++) {
+                char c = argument.charAt(i);
+                if (c == '\\' || c == '"') {
+                    file.append('\\').append(c);
+                } else if (c == '\n') {
+                    file.append("\\n");
+                } else if (c == '\r') {
+                    file.append("\\r");
+                } else {
+                    file.append(c);
+                }
+            }
+            file.append("\"\n");
+        }
+        return file.toString().getBytes(StandardCharsets.UTF_8);
+    }
+
+    /**
+     * Returns what a run with --verbose and --diagnostics=json did and said, read from its exit
+     * status and the lines of its standard output and standard error, as doc/protocol.md
+     * writes them down: each error followed by its notes.
      */
     static Result read(int status, List<String> printed, List<String> said) {
         List<String> written = new ArrayList<>();
@@ -124,7 +210,7 @@ public final class BeangenBuild {
         }
         List<Diagnostic> diagnostics = new ArrayList<>();
         for (String line : said) {
-            diagnostics.add(Diagnostic.parse(line));
+            diagnostics.addAll(Diagnostic.parse(line));
         }
         return new Result(status, written, removed, diagnostics);
     }

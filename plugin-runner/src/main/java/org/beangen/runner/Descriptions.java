@@ -26,6 +26,11 @@ public final class Descriptions {
 
     private Descriptions() {}
 
+    /** Returns the names of the version control folders that are left out, besides hidden ones. */
+    public static List<String> versionControlFolders() {
+        return VERSION_CONTROL;
+    }
+
     /** Returns whether a folder named {@code name} is left out: hidden, or version control's. */
     public static boolean isLeftOutFolder(String name) {
         return name.isEmpty() || name.startsWith(".") || VERSION_CONTROL.contains(name);
@@ -88,6 +93,22 @@ public final class Descriptions {
             throws IOException {
         Object key = attributes.fileKey();
         return key != null ? key : path.toRealPath();
+    }
+
+    /**
+     * Compares two paths as beangen-build orders what it finds below a folder: part by part,
+     * each as its UTF-8 bytes, so that a folder's files come where the folder's name does.
+     */
+    public static int comparePaths(File a, File b) {
+        String[] x = a.getPath().split(java.util.regex.Pattern.quote(File.separator), -1);
+        String[] y = b.getPath().split(java.util.regex.Pattern.quote(File.separator), -1);
+        for (int i = 0; i < Math.min(x.length, y.length); i++) {
+            int order = compareBytes(x[i], y[i]);
+            if (order != 0) {
+                return order;
+            }
+        }
+        return x.length - y.length;
     }
 
     /** Compares two names as their UTF-8 bytes, as beangen-build orders them. */

@@ -14,7 +14,6 @@ import java.nio.file.StandardCopyOption;
 import java.nio.file.attribute.FileAttribute;
 import java.nio.file.attribute.PosixFilePermission;
 import java.nio.file.attribute.PosixFilePermissions;
-import java.nio.file.attribute.UserPrincipal;
 import java.security.MessageDigest;
 import java.security.NoSuchAlgorithmException;
 import java.util.ArrayList;
@@ -26,7 +25,8 @@ import java.util.Set;
 
 /**
  * The beangen-build a build runs: the one it names, or the one the plugins carry for the
- * machine, written once into a cache folder of the user's own and run from there.
+ * machine, written once into a cache folder of the user's own and run from there, by the rule
+ * of trust ({@link Trust}).
  */
 public final class Program {
     private static final Set<PosixFilePermission> OWNER_ONLY =
@@ -200,10 +200,11 @@ public final class Program {
      * Returns the program carried for {@code platform}, written into {@code cache}, under a
      * folder of the version and one of the program's own SHA-256: the program the jar holds,
      * executable. Written by an atomic move, so that builds at once each see it whole, and
-     * only where it is missing or has other bytes. Every folder from {@code cache} down must
-     * be the user's own and writable by no one else: another user could put a program there.
-     * Returns null where none is carried; throws, naming the folder, what to do where the
-     * cache cannot hold the program.
+     * only where it is missing or has other bytes. The program and every folder from the root
+     * down to it must pass the rule of trust ({@link Trust}), and none from {@code cache} down
+     * be a link: another user could put another program there. Returns the program by its
+     * path without links, the one checked; null where none is carried; throws, naming the
+     * folder, what to do where the cache cannot hold the program.
      */
     public static File carried(String platform, File cache) throws IOException {
         String name = Platform.programName(platform);
@@ -224,7 +225,7 @@ public final class Program {
         // mounted noexec is said so when the program does not start, not written again.
         if (Files.isRegularFile(program, LinkOption.NOFOLLOW_LINKS)
                 && Arrays.equals(bytes, Files.readAllBytes(program)) && ownerMayRun(program)) {
-            return program.toFile();
+            return trusted(program).toFile();
         }
         Path temporary;
         try {
@@ -253,7 +254,7 @@ public final class Program {
         } finally {
             Files.deleteIfExists(temporary);
         }
-        return program.toFile();
+        return trusted(program).toFile();
     }
 
     /** Returns whether the owner of {@code program} may run it, by its permissions. */
@@ -267,8 +268,9 @@ public final class Program {
 
     /**
      * Returns the folder {@code names} below {@code cache}, made where it is missing, for the
-     * user alone. Each folder from {@code cache} down that is a link, another user's, or
-     * writable by others is refused: a program there could be replaced.
+     * user alone, by its path without links once it and every folder above it have passed the
+     * rule of trust. A folder from {@code cache} down that is a link is refused: a program
+     * there could be replaced.
      */
     private static Path ownFolder(Path cache, String... names) throws IOException {
         Path folder = cache;
@@ -280,52 +282,43 @@ public final class Program {
         } catch (IOException e) {
             throw cacheTrouble(folder, "cannot make it (" + describe(e) + ")");
         }
-        UserPrincipal user = currentUser();
         for (Path at = folder; ; at = at.getParent()) {
             if (Files.isSymbolicLink(at)) {
                 throw cacheTrouble(at, "it is a symbolic link, and beangen runs no program"
                         + " through one: remove it");
             }
-            if (Files.getFileStore(at).supportsFileAttributeView("posix")) {
-                UserPrincipal owner = Files.getOwner(at, LinkOption.NOFOLLOW_LINKS);
-                if (user != null && !owner.equals(user)) {
-                    throw cacheTrouble(at, "it belongs to " + owner.getName() + ", not to "
-                            + user.getName() + ", who could put another program there;"
-                            + " beangen runs none: remove it");
-                }
-                Set<PosixFilePermission> permissions =
-                        Files.getPosixFilePermissions(at, LinkOption.NOFOLLOW_LINKS);
-                if (permissions.contains(PosixFilePermission.GROUP_WRITE)
-                        || permissions.contains(PosixFilePermission.OTHERS_WRITE)) {
-                    throw cacheTrouble(at, "others may write it, and put another program"
-                            + " there; beangen runs none: chmod go-w it, or remove it");
-                }
-            }
             if (at.equals(cache)) {
-                return folder;
+                break;
             }
         }
+        Path real;
+        try {
+            real = folder.toRealPath();
+        } catch (IOException e) {
+            throw cacheTrouble(folder, "cannot reach it (" + describe(e) + ")");
+        }
+        return trusted(real);
     }
 
     /**
-     * Returns the user this process runs as, the owner of a file it makes; null where the
-     * system tells no owners.
+     * Returns {@code real}, a path without links, where it and every folder above it pass the
+     * rule of trust; else throws, naming the first that does not and who may change it.
      */
-    private static synchronized UserPrincipal currentUser() throws IOException {
-        if (currentUser == null) {
-            Path probe = Files.createTempFile("beangen-owner", ".probe");
-            try {
-                if (Files.getFileStore(probe).supportsFileAttributeView("posix")) {
-                    currentUser = Files.getOwner(probe);
-                }
-            } finally {
-                Files.deleteIfExists(probe);
-            }
+    private static Path trusted(Path real) throws IOException {
+        Trust.User user;
+        List<Trust.Entry> chain;
+        try {
+            user = Trust.running(WINDOWS);
+            chain = Trust.chainOf(real, WINDOWS);
+        } catch (IOException e) {
+            throw cacheTrouble(real, "cannot tell who may change it (" + describe(e) + ")");
         }
-        return currentUser;
+        Trust.Distrust distrust = Trust.fault(user, chain);
+        if (distrust != null) {
+            throw cacheTrouble(distrust.entry.path, distrust.describe(user));
+        }
+        return real;
     }
-
-    private static UserPrincipal currentUser;
 
     /** A cache folder where the carried program cannot be kept or run. */
     private static final class CacheTrouble extends IOException {

@@ -49,7 +49,8 @@ public class DescriptionsTest {
                 section = line.substring(3);
                 continue;
             }
-            if (line.isEmpty() || line.startsWith("#")) {
+            // The forms of a Gradle task's source are the Gradle plugin's tests'.
+            if (line.isEmpty() || line.startsWith("#") || section.startsWith("source ")) {
                 continue;
             }
             if (section.equals("found")) {

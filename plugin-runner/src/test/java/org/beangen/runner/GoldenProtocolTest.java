@@ -18,8 +18,6 @@ import org.junit.Test;
  * own tests reproduce byte for byte), read as the plugins read them.
  */
 public class GoldenProtocolTest {
-    private static final String TYPES = " (types: int, String, TextField, StringItem)";
-
     /** A run: its exit status and the lines it printed on each stream. */
     private static final class Run {
         int status;
@@ -66,10 +64,11 @@ public class GoldenProtocolTest {
         }
     }
 
-    /** Returns a diagnostic as FILE|LINE|COLUMN|SEVERITY|MESSAGE, to compare whole. */
+    /** Returns a diagnostic as FILE|LINE|COLUMN|END|SEVERITY|MESSAGE, to compare whole. */
     private static String fields(Diagnostic diagnostic) {
         return diagnostic.file + "|" + diagnostic.line + "|" + diagnostic.column + "|"
-                + (diagnostic.error ? "error" : "note") + "|" + diagnostic.message;
+                + diagnostic.endColumn + "|" + (diagnostic.error ? "error" : "note") + "|"
+                + diagnostic.message;
     }
 
     private static List<String> fields(List<Diagnostic> diagnostics) {
@@ -83,7 +82,8 @@ public class GoldenProtocolTest {
     @Test
     public void readsEveryGoldenRun() throws IOException {
         List<Run> runs = runs();
-        assertEquals(4, runs.size());
+        assertEquals(6, runs.size());
+        String types = " (types: " + FieldTypes.list() + ")";
 
         BeangenBuild.Result first = read(runs.get(0));
         assertEquals(0, first.status);
@@ -91,29 +91,48 @@ public class GoldenProtocolTest {
         assertEquals(Collections.singletonList("Old.java"), first.removed);
         assertEquals(Collections.emptyList(), first.diagnostics);
 
-        BeangenBuild.Result second = read(runs.get(1));
+        // The machine form, each error with its notes, read whole; and each diagnostic's
+        // text is the line its human form prints.
+        BeangenBuild.Result second = read(runs.get(2));
         assertEquals(1, second.status);
         assertEquals(Collections.emptyList(), second.written);
         assertEquals(Arrays.asList(
-                "src/Bad.txt|3|1|error|invalid type 'Bool'" + TYPES,
-                "src/Clash.txt|1|17|error|fields 'x' and 'X' would both have the accessors"
+                "src/Bad.txt|3|1|5|error|invalid type 'Bool'" + types,
+                "src/Clash.txt|1|17|18|error|fields 'x' and 'X' would both have the accessors"
                         + " setX and getX",
-                "src/Clash.txt|1|11|note|the first field 'x'",
-                "src/odd\u0001name.txt|1|9|error|field name 'a\u200bb' is not a Java name",
-                "src/C:\\dir\\x41.txt|1|5|error|invalid type 'Bool'" + TYPES),
+                "src/Clash.txt|1|11|12|note|the first field 'x'",
+                "src/odd\u0001name.txt|1|9|12|error|field name 'a\u200bb' is not a Java name",
+                "src/C:\\dir\\x41.txt|1|5|9|error|invalid type 'Bool'" + types,
+                "src/odd/x:1:1: note: y.txt|1|7|12|error|field name 'class' is a Java keyword",
+                "src/odd/x:1:1: note: y.txt|1|20|22|error|field name '9x' is not a Java name",
+                "src/odd/x:1:1: note: y.txt|2|1|5|error|invalid type 'Bool'" + types,
+                "src/Mark.txt|1|1|1|error|the description starts with a UTF-8 byte-order mark,"
+                        + " which beangen would read as part of the class name: save it"
+                        + " without one"),
                 fields(second.diagnostics));
+        assertEquals(runs.get(1).said, texts(second.diagnostics));
 
-        BeangenBuild.Result listed = read(runs.get(2));
-        assertEquals(0, listed.status);
-        assertEquals(Collections.emptyList(), listed.diagnostics);
+        // --list prints the classes a run would write, and says why the others are not.
+        Run listed = runs.get(3);
+        assertEquals(1, listed.status);
+        assertEquals(Collections.singletonList("org/x/Good.java"), listed.printed);
 
-        BeangenBuild.Result usage = read(runs.get(3));
+        BeangenBuild.Result usage = read(runs.get(5));
         assertEquals(2, usage.status);
         assertEquals(Arrays.asList(
-                "null|0|0|error|no description: name description files, or a folder of them"
+                "null|0|0|0|error|no description: name description files, or a folder of them"
                         + " with --source-dir",
-                "null|0|0|note|try 'beangen-build --help'"),
+                "null|0|0|0|note|try 'beangen-build --help'"),
                 fields(usage.diagnostics));
+        assertEquals(runs.get(4).said, texts(usage.diagnostics));
+    }
+
+    private static List<String> texts(List<Diagnostic> diagnostics) {
+        List<String> all = new ArrayList<>();
+        for (Diagnostic diagnostic : diagnostics) {
+            all.add(diagnostic.text);
+        }
+        return all;
     }
 
     private static BeangenBuild.Result read(Run run) {

@@ -5,6 +5,7 @@ import static org.junit.Assert.assertEquals;
 import static org.junit.Assert.assertNull;
 import static org.junit.Assert.assertTrue;
 import static org.junit.Assert.fail;
+import static org.junit.Assume.assumeTrue;
 
 import java.io.File;
 import java.io.IOException;
@@ -81,22 +82,93 @@ public class ProgramTest {
         assertNull(Program.carried("linux-none", cache));
     }
 
-    @Test
-    public void refusesAFolderThatOthersMayWrite() throws IOException {
-        File cache = folder.newFolder("shared");
-        Files.setPosixFilePermissions(cache.toPath(), PosixFilePermissions.fromString("rwxrwxrwx"));
+    /** Returns the message that refuses the cache {@code cache}, failing where none does. */
+    private static String refusal(File cache) {
         try {
             Program.carried("linux-test", cache);
-            fail("ran a program from a folder that others may write");
         } catch (IOException e) {
             // One message: the folder, what is wrong, and the two ways out.
             assertTrue(e.getMessage(), e.getMessage().startsWith(
-                    "cannot run the beangen-build that the plugin carries from " + cache
-                            + ": others may write it"));
+                    "cannot run the beangen-build that the plugin carries from "));
             assertTrue(e.getMessage(), e.getMessage().endsWith(". Set XDG_CACHE_HOME to a"
                     + " folder of your own where programs may run, or give a beangen-build of"
                     + " your own with executable"));
+            return e.getMessage();
         }
+        fail("ran a program from " + cache);
+        return null;
+    }
+
+    private static void chmod(File file, String permissions) throws IOException {
+        Files.setPosixFilePermissions(file.toPath(), PosixFilePermissions.fromString(permissions));
+    }
+
+    @Test
+    public void refusesAFolderThatOthersMayWrite() throws IOException {
+        File cache = folder.newFolder("shared");
+        chmod(cache, "rwxrwxrwx");
+        assertTrue(refusal(cache), refusal(cache).startsWith(
+                "cannot run the beangen-build that the plugin carries from "
+                        + cache.toPath().toRealPath() + ": others may write it"));
+        // Others alone, the group not.
+        chmod(cache, "rwx---rwx");
+        assertTrue(refusal(cache), refusal(cache).contains(": others may write it"));
+    }
+
+    @Test
+    public void refusesAFolderItsGroupMayWriteUnlessTheGroupIsTheUsersOwn() throws Exception {
+        Trust.User me = Trust.running(false);
+        assumeTrue("the user's group is not of the user's id, so no group is the user's own",
+                me.id >= 0 && me.groupId == me.id);
+        File cache = folder.newFolder("grouped");
+        Files.setAttribute(cache.toPath(), "unix:gid", (int) me.groupId);
+        chmod(cache, "rwxrwx---");
+        // The user's own group, which no one else is in: the program is written and runs.
+        assertArrayEquals(CARRIED, Files.readAllBytes(
+                Program.carried("linux-test", cache).toPath()));
+        // Another group: a group of others.
+        long other = otherGroup(me);
+        Files.setAttribute(cache.toPath(), "unix:gid", (int) other);
+        assertTrue(refusal(cache), refusal(cache).startsWith(
+                "cannot run the beangen-build that the plugin carries from "
+                        + cache.toPath().toRealPath() + ": its group "));
+        assertTrue(refusal(cache), refusal(cache).contains(" may write it, and another user"
+                + " in that group put another program there; beangen runs none: chmod g-w it"));
+        // Its group may not write it: the program runs.
+        chmod(cache, "rwxr-x---");
+        assertArrayEquals(CARRIED, Files.readAllBytes(
+                Program.carried("linux-test", cache).toPath()));
+    }
+
+    /** Returns a group other than the user's own that a folder of the user's may have. */
+    private static long otherGroup(Trust.User me) throws Exception {
+        if (me.id == 0) {
+            return 65534;
+        }
+        Class<?> unix = Class.forName("com.sun.security.auth.module.UnixSystem");
+        long[] groups = (long[]) unix.getMethod("getGroups").invoke(
+                unix.getConstructor().newInstance());
+        for (long group : groups) {
+            if (group != me.groupId) {
+                return group;
+            }
+        }
+        assumeTrue("the user is in no group but its own", false);
+        return -1;
+    }
+
+    @Test
+    public void refusesAFolderAboveTheCacheThatOthersMayChange() throws IOException {
+        File above = folder.newFolder("above");
+        File cache = new File(above, "cache");
+        chmod(above, "rwxrwxrwx");
+        assertTrue(refusal(cache), refusal(cache).startsWith(
+                "cannot run the beangen-build that the plugin carries from "
+                        + above.toPath().toRealPath() + ": others may write it"));
+        // Sticky, as /tmp is: others add entries of their own, and move none of the user's.
+        Files.setAttribute(above.toPath(), "unix:mode", 01777);
+        assertArrayEquals(CARRIED, Files.readAllBytes(
+                Program.carried("linux-test", cache).toPath()));
     }
 
     @Test
