@@ -244,7 +244,6 @@ for (const count of parts.has('typing') ? [100, 1000] : []) {
                (await page.textContent('#status')) !== '0';
   if (!same) faults.push(`the class after typing at ${count} fields differs from the native program's`);
   const changed = results.filter((r) => r.painted !== undefined);
-  if (process.env.BENCH_DEBUG) console.error(count, keys.map((k, i) => `${k}:${results[i]?.painted?.toFixed(0)}`).join(' '));
   const painted = changed.map((r) => r.painted);
   const own = changed.filter((r) => r.painted <= r.latency + 0.5).length;
   const latency = results.map((r) => r.latency);
