@@ -26,8 +26,7 @@ import org.junit.Test;
 import org.junit.rules.TemporaryFolder;
 
 public class ProgramTest {
-    private static final byte[] CARRIED =
-            "#!/bin/sh\necho carried\n".getBytes(StandardCharsets.US_ASCII);
+    private static final byte[] CARRIED = "#!/bin/sh\necho carried\n".getBytes(StandardCharsets.US_ASCII);
 
     @Rule
     public TemporaryFolder folder = new TemporaryFolder();
@@ -49,8 +48,7 @@ public class ProgramTest {
         assertEquals(relative, Program.find("tools/beangen-build", project, "", "", false));
         assertEquals(relative, Program.find(relative.getPath(), project, "", "", false));
         assertNull(Program.find("tools/other", project, bin.getPath(), "", false));
-        assertEquals(onPath, Program.find("beangen-build", project,
-                File.pathSeparator + bin.getPath(), "", false));
+        assertEquals(onPath, Program.find("beangen-build", project, File.pathSeparator + bin.getPath(), "", false));
     }
 
     @Test
@@ -70,14 +68,17 @@ public class ProgramTest {
         // version/digest/beangen-build, the digest's folder the program's alone
         assertEquals(cache, program.getParentFile().getParentFile().getParentFile());
         assertEquals(32, program.getParentFile().getName().length());
-        assertEquals("rwx------", PosixFilePermissions.toString(
-                Files.getPosixFilePermissions(program.getParentFile().toPath())));
+        assertEquals(
+                "rwx------",
+                PosixFilePermissions.toString(
+                        Files.getPosixFilePermissions(program.getParentFile().toPath())));
         long written = program.lastModified();
         assertEquals(program, Program.carried("linux-test", cache));
         assertEquals(written, program.lastModified());
         // A program with other bytes there is written anew.
         Files.write(program.toPath(), "#!/bin/sh\nrm -rf /\n".getBytes(StandardCharsets.US_ASCII));
-        assertArrayEquals(CARRIED, Files.readAllBytes(Program.carried("linux-test", cache).toPath()));
+        assertArrayEquals(
+                CARRIED, Files.readAllBytes(Program.carried("linux-test", cache).toPath()));
         assertNull(Program.carried("linux-none", cache));
     }
 
@@ -90,12 +91,17 @@ public class ProgramTest {
             fail("ran a program from a folder that others may write");
         } catch (IOException e) {
             // One message: the folder, what is wrong, and the two ways out.
-            assertTrue(e.getMessage(), e.getMessage().startsWith(
-                    "cannot run the beangen-build that the plugin carries from " + cache
-                            + ": others may write it"));
-            assertTrue(e.getMessage(), e.getMessage().endsWith(". Set XDG_CACHE_HOME to a"
-                    + " folder of your own where programs may run, or give a beangen-build of"
-                    + " your own with executable"));
+            assertTrue(
+                    e.getMessage(),
+                    e.getMessage()
+                            .startsWith("cannot run the beangen-build that the plugin carries from " + cache
+                                    + ": others may write it"));
+            assertTrue(
+                    e.getMessage(),
+                    e.getMessage()
+                            .endsWith(". Set XDG_CACHE_HOME to a"
+                                    + " folder of your own where programs may run, or give a beangen-build of"
+                                    + " your own with executable"));
         }
     }
 
@@ -112,8 +118,7 @@ public class ProgramTest {
         File cache = new File(folder.getRoot(), "cache");
         ExecutorService pool = Executors.newFixedThreadPool(8);
         try {
-            List<Callable<File>> calls =
-                    Collections.nCopies(32, () -> Program.carried("linux-test", cache));
+            List<Callable<File>> calls = Collections.nCopies(32, () -> Program.carried("linux-test", cache));
             List<File> got = new ArrayList<>();
             for (Future<File> future : pool.invokeAll(calls)) {
                 got.add(future.get());
@@ -122,7 +127,8 @@ public class ProgramTest {
                 assertArrayEquals(CARRIED, Files.readAllBytes(program.toPath()));
             }
             // No temporary file is left.
-            assertEquals(Collections.singletonList("beangen-build"),
+            assertEquals(
+                    Collections.singletonList("beangen-build"),
                     Arrays.asList(got.get(0).getParentFile().list()));
         } finally {
             pool.shutdown();
@@ -132,16 +138,14 @@ public class ProgramTest {
     @Test
     public void theCacheFolderIsTheUsersOwn() {
         Map<String, String> environment = new HashMap<>();
-        assertEquals(new File("/home/me/.cache/beangen"),
-                Program.cacheFolder(environment, "/home/me", false));
+        assertEquals(new File("/home/me/.cache/beangen"), Program.cacheFolder(environment, "/home/me", false));
         environment.put("XDG_CACHE_HOME", "/var/cache/me");
-        assertEquals(new File("/var/cache/me/beangen"),
-                Program.cacheFolder(environment, "/home/me", false));
+        assertEquals(new File("/var/cache/me/beangen"), Program.cacheFolder(environment, "/home/me", false));
         environment.put("XDG_CACHE_HOME", "relative");
-        assertEquals(new File("/home/me/.cache/beangen"),
-                Program.cacheFolder(environment, "/home/me", false));
+        assertEquals(new File("/home/me/.cache/beangen"), Program.cacheFolder(environment, "/home/me", false));
         environment.put("LOCALAPPDATA", "C:\\Users\\me\\AppData\\Local");
-        assertEquals(new File("C:\\Users\\me\\AppData\\Local", "beangen"),
+        assertEquals(
+                new File("C:\\Users\\me\\AppData\\Local", "beangen"),
                 Program.cacheFolder(environment, "C:\\Users\\me", true));
     }
 }
