@@ -37,10 +37,11 @@ endforeach()
 foreach(module plugin-runner maven-plugin)
   configure_file("${WORK_DIR}/${module}/pom.xml.in" "${WORK_DIR}/${module}/pom.xml" @ONLY)
 endforeach()
-# The golden runs of beangen-build's output and the table of which files are
-# descriptions, which the runner's tests read; the type tokens, which every
-# module's tests read.
+# The golden runs of beangen-build's output, the table of which files are
+# descriptions and the table of the rule of trust, which the runner's tests
+# read; the type tokens, which every module's tests read.
 file(COPY "${SOURCE_DIR}/tests/protocol/golden.txt" "${SOURCE_DIR}/tests/protocol/descriptions.txt"
+          "${SOURCE_DIR}/tests/protocol/trust.txt"
      DESTINATION "${WORK_DIR}/plugin-runner/src/test/resources/org/beangen/runner")
 file(COPY "${SOURCE_DIR}/tests/protocol/descriptions.txt"
      DESTINATION "${WORK_DIR}/gradle-plugin/src/test/resources/org/beangen/gradle")
@@ -102,7 +103,7 @@ function(run what)
     message(FATAL_ERROR "${output}\nbuilding the ${what} failed (${status}): ${ARGN}\n(all of it: ${log})")
   endif()
   # The tests' summary lines.
-  string(REGEX MATCHALL "[^\n]*(Tests run:|Passed: |BeangenPluginTest >|BUILD S|Gradle types and members|from Kotlin| cache|left out|compiled against|not served)[^\n]*"
+  string(REGEX MATCHALL "[^\n]*(Tests run:|Passed: |BeangenPluginTest >|BUILD S|Gradle types and members|from Kotlin| cache|swapped|left out|compiled against|not served)[^\n]*"
          said "${output}")
   foreach(line IN LISTS said)
     message(STATUS "${line}")

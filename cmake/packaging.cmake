@@ -241,6 +241,7 @@ if(beangen_repository_state STREQUAL "built")
             ${PROJECT_SOURCE_DIR}/cmake/build_maven_repository.cmake
             ${PROJECT_SOURCE_DIR}/tests/protocol/golden.txt
             ${PROJECT_SOURCE_DIR}/tests/protocol/descriptions.txt
+            ${PROJECT_SOURCE_DIR}/tests/protocol/trust.txt
             ${PROJECT_BINARY_DIR}/field_types.txt
     COMMENT "Building beangen's runner and plugins into ${beangen_repository}"
     VERBATIM)

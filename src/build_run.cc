@@ -113,6 +113,24 @@ Diagnostic refusal(const OutputFolder& folder, const BuildClass& one) {
                          "beangen-build an output folder of its own");
 }
 
+// Returns who, other than the user, owns or may change the entry that
+// `distrust` names: "belongs to the user of id 1001", "may be written by
+// every user", "may be changed by Everyone (S-1-1-0)".
+std::string whoMayChange(const Distrust& distrust) {
+  const std::string& who = distrust.who;
+  bool sid = who.compare(0, 2, "S-") == 0;
+  std::string named =
+      distrust.name.empty() ? who : distrust.name + " (" + who + ")";
+  if (distrust.reason == Distrust::Reason::kOwner) {
+    return sid ? "belongs to " + named : "belongs to the user of id " + who;
+  }
+  if (who == "others") return "may be written by every user";
+  if (who == "everyone") return "has no access list: every user may change it";
+  if (sid) return "may be changed by " + named;
+  return "may be written by the " + who.substr(0, 5) + " of id " +
+         who.substr(6);
+}
+
 // Returns what a fault in the folder says.
 Diagnostic folderFault(const FolderFault& fault) {
   std::string why = describeFileError(fault.error);
@@ -141,6 +159,14 @@ Diagnostic folderFault(const FolderFault& fault) {
                    "another file has the name of beangen-build's temporary "
                    "file, so the class beside it is not written: move it "
                    "away");
+    case FolderFault::Action::kUntrusted:
+      return about(fault.path,
+                   "another user could change the record there, so "
+                   "beangen-build takes none and changes nothing: " +
+                       fault.distrust.path + " " +
+                       whoMayChange(fault.distrust) +
+                       "; give --state-dir a folder that no other user can "
+                       "change, nor any folder above it");
     case FolderFault::Action::kNone:
       break;
   }

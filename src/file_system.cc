@@ -2,6 +2,7 @@
 
 #include <errno.h>
 
+#include <algorithm>
 #include <map>
 
 #include "platform.h"
@@ -56,11 +57,40 @@ class Entries : public platform::EntryReceiver {
   std::vector<FolderEntry>* entries_;
 };
 
+// Collects a chain's entries.
+class Chain : public platform::OwnershipReceiver {
+ public:
+  explicit Chain(std::vector<ChainEntry>* chain) : chain_(chain) {}
+
+  void take(const platform::Ownership& entry) override {
+    ChainEntry taken;
+    taken.kind = entry.kind;
+    taken.path = std::string(entry.path);
+    taken.owner_id = entry.owner_id;
+    taken.group_id = entry.group_id;
+    taken.mode = entry.mode;
+    taken.owner = std::string(entry.owner);
+    taken.owner_name = std::string(entry.owner_name);
+    for (size_t i = 0; i < entry.entry_count; ++i) {
+      const platform::AccessEntry& access = entry.entries[i];
+      taken.entries.push_back(ChainEntry::Access{
+          access.allows, access.inherit_only, access.rights,
+          std::string(access.who), std::string(access.name)});
+    }
+    chain_->push_back(std::move(taken));
+  }
+
+ private:
+  std::vector<ChainEntry>* chain_;
+};
+
 // A folder of the machine's, with the folders below it that calls reached,
 // each open by its path below it.
 class MachineFolder : public Folder {
  public:
-  explicit MachineFolder(int root) { open_[""] = root; }
+  MachineFolder(std::string path, int root) : path_(std::move(path)) {
+    open_[""] = root;
+  }
   ~MachineFolder() override {
     for (const auto& [path, folder] : open_) platform::closeFolder(folder);
   }
@@ -135,6 +165,22 @@ class MachineFolder : public Folder {
     return platform::removeIn(folder, name.c_str());
   }
 
+  int describe(const std::string& name, TrustUser* user,
+               std::vector<ChainEntry>* chain) override {
+    platform::RunningUser running;
+    platform::runningUser(&running);
+    user->id = running.id;
+    user->group_id = running.group_id;
+    user->sid = std::string(running.sid);
+    user->administrators.clear();
+    for (size_t i = 0; i < running.administrator_count; ++i) {
+      user->administrators.emplace_back(running.administrators[i]);
+    }
+    Chain receiver(chain);
+    return platform::describeChain(path_.c_str(), open_[""], name.c_str(),
+                                   receiver);
+  }
+
  private:
   // Puts the open folder `path` in `*folder`, opening each folder on the
   // way that is not open yet.
@@ -164,6 +210,7 @@ class MachineFolder : public Folder {
         folder);
   }
 
+  std::string path_;                 // the path it was opened by
   std::map<std::string, int> open_;  // by path below this folder
 };
 
@@ -195,12 +242,70 @@ class MachineFileSystem : public FileSystem {
     if (int error = platform::makeFolders(path.c_str())) return error;
     int root;
     if (int error = platform::openFolder(path.c_str(), &root)) return error;
-    *folder = std::make_unique<MachineFolder>(root);
+    *folder = std::make_unique<MachineFolder>(path, root);
     return 0;
   }
 };
 
+// Windows' rights that change an entry: delete or move it, change its
+// access list or owner, its attributes, or take an entry out of a folder;
+// and those that add to it: a file's contents, a folder's new entries.
+constexpr uint32_t kWindowsChange = 0x00010000 | 0x00040000 | 0x00080000 |
+                                    0x00000040 | 0x00000100 | 0x00000010 |
+                                    0x10000000 | 0x40000000;
+constexpr uint32_t kWindowsAdd = 0x00000002 | 0x00000004;
+
 }  // namespace
+
+Distrust trustFault(const TrustUser& user,
+                    const std::vector<ChainEntry>& chain) {
+  auto trusted = [&user](const std::string& sid) {
+    return sid == user.sid ||
+           std::find(user.administrators.begin(), user.administrators.end(),
+                     sid) != user.administrators.end();
+  };
+  for (size_t at = 0; at < chain.size(); ++at) {
+    const ChainEntry& entry = chain[at];
+    bool folder = entry.kind == ChainEntry::Kind::kFolder;
+    auto fault = [&](Distrust::Reason reason, std::string who,
+                     std::string name = std::string()) {
+      return Distrust{reason, at, entry.path, std::move(who), std::move(name)};
+    };
+    if (entry.owner.empty()) {
+      if (entry.owner_id != user.id && entry.owner_id != 0) {
+        return fault(Distrust::Reason::kOwner, std::to_string(entry.owner_id));
+      }
+      if (entry.kind == ChainEntry::Kind::kLink) continue;
+      bool others = (entry.mode & 0002) != 0;
+      bool own_group =
+          entry.group_id == user.group_id && user.group_id == user.id;
+      bool group = (entry.mode & 0020) != 0 && !own_group;
+      bool sticky = folder && (entry.mode & 01000) != 0;
+      if ((others || group) && !sticky) {
+        return fault(
+            Distrust::Reason::kWriter,
+            others ? "others" : "group " + std::to_string(entry.group_id));
+      }
+      continue;
+    }
+    if (!trusted(entry.owner)) {
+      return fault(Distrust::Reason::kOwner, entry.owner, entry.owner_name);
+    }
+    if (entry.entries.empty()) {
+      return fault(Distrust::Reason::kWriter, "everyone");
+    }
+    for (const ChainEntry::Access& access : entry.entries) {
+      if (!access.allows || access.inherit_only || trusted(access.who)) {
+        continue;
+      }
+      if ((access.rights & kWindowsChange) != 0 ||
+          (!folder && (access.rights & kWindowsAdd) != 0)) {
+        return fault(Distrust::Reason::kWriter, access.who, access.name);
+      }
+    }
+  }
+  return Distrust();
+}
 
 std::string describeFileError(int error) {
   switch (error) {

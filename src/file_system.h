@@ -42,6 +42,76 @@ struct FolderEntry {
   FileId id;  // kFolder: the folder's identity
 };
 
+// The rule of trust: beangen-build takes a record only from a folder that
+// no other user can change, nor any folder above it, as OpenSSH takes keys
+// and sudo its rules: one who could would put a record there that removes
+// or replaces the user's files. It holds for each entry on the way, from
+// the root down to the folder and the file taken: its owner is the user or
+// an administrator (root; on Windows the system, the Administrators, the
+// installer), and no other user may write it. On POSIX systems the mode
+// tells who may: others, or the group, unless it is the user's own (the
+// group of one's id, which useradd makes, and to which umask 002 gives
+// write); a folder with the sticky bit (/tmp) lets others add entries of
+// their own only, never move one of the user's, so it may be written. On
+// Windows the access list tells it, entries for the user and the
+// administrators aside: a right to delete, to change the list or the
+// owner, to remove entries or change attributes changes an entry; a right
+// to add files and folders to a folder is like the sticky bit; no list at
+// all lets everyone do anything. tests/protocol/trust.txt holds the
+// runner's rule, which is this one, to it.
+
+// One entry of a chain from the root down, and who may change it.
+struct ChainEntry {
+  using Kind = platform::Ownership::Kind;
+  // An entry of its Windows access list.
+  struct Access {
+    bool allows = false;
+    bool inherit_only = false;
+    uint32_t rights = 0;
+    std::string who;   // the SID
+    std::string name;  // its name, where the system tells it
+  };
+
+  Kind kind = Kind::kFolder;
+  std::string path;
+  // POSIX systems
+  uint64_t owner_id = 0;
+  uint64_t group_id = 0;
+  uint32_t mode = 0;
+  // Windows, where `owner` is not empty
+  std::string owner;
+  std::string owner_name;
+  std::vector<Access> entries;
+};
+
+// The user the rule is for.
+struct TrustUser {
+  uint64_t id = 0;                          // POSIX
+  uint64_t group_id = 0;                    // POSIX: the primary group
+  std::string sid;                          // Windows
+  std::vector<std::string> administrators;  // Windows: their SIDs
+};
+
+// The first entry of a chain that fails the rule of trust, and why.
+struct Distrust {
+  enum class Reason : uint8_t {
+    kNone,
+    kOwner,   // it belongs to `who`: a user id, or a SID
+    kWriter,  // `who` may change it: "others", "group ID", a SID, or
+              // "everyone" (no access list)
+  };
+  Reason reason = Reason::kNone;
+  size_t at = 0;     // its place in the chain, from the root
+  std::string path;  // its path
+  std::string who;
+  std::string name;  // a SID's name, where the system tells it
+};
+
+// Returns the first entry of `chain`, from the root down, that fails the
+// rule of trust for `user`; reason kNone where every entry holds.
+Distrust trustFault(const TrustUser& user,
+                    const std::vector<ChainEntry>& chain);
+
 // An open folder. Paths below it are names joined by '/'; no link below it
 // is followed (one in the way is kIsLink), and every folder below it that a
 // call reached stays open, so that later calls reach the same folders
@@ -79,6 +149,14 @@ class Folder {
 
   // Removes the file `path`; ENOENT where there is none.
   virtual int remove(const std::string& path) = 0;
+
+  // Puts in `*chain` each folder from the root down to this one, then the
+  // file `name` in it where there is one, as the system tells who owns and
+  // who may write each; and in `*user` the user that runs. kMoved where
+  // this folder is no longer at the path it was opened by; after an error,
+  // `*chain` holds the entries seen before it.
+  virtual int describe(const std::string& name, TrustUser* user,
+                       std::vector<ChainEntry>* chain) = 0;
 };
 
 class FileSystem {

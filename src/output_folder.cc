@@ -74,6 +74,13 @@ FolderFault OutputFolder::open() {
     }
     state_ = own_state_.get();
   }
+  // A record is taken only from a folder of the user's own.
+  FolderFault untrusted =
+      trust(*state_, state_path_.empty() ? path_ : state_path_, false);
+  if (untrusted.action == FolderFault::Action::kNone && own_state_) {
+    untrusted = trust(*classes_, path_, true);
+  }
+  if (untrusted.action != FolderFault::Action::kNone) return untrusted;
   if (int error = state_->lock(std::string(kLockName))) {
     return FolderFault{FolderFault::Action::kLock, statePath(kLockName), error};
   }
@@ -270,6 +277,28 @@ FolderFault OutputFolder::write(Folder& folder, const std::string& path,
   folder.remove(temporary);
   return FolderFault{error == EEXIST ? Action::kForeign : Action::kWrite,
                      shown(path), error};
+}
+
+FolderFault OutputFolder::trust(Folder& folder, const std::string& shown,
+                                bool with_record) {
+  using Action = FolderFault::Action;
+  TrustUser user;
+  std::vector<ChainEntry> chain;
+  int error = folder.describe(std::string(kRecordName), &user, &chain);
+  // What was seen of the chain is judged first: where another user moved a
+  // folder of it meanwhile, one that they could change was seen on the way.
+  Distrust distrust = trustFault(user, chain);
+  bool has_record = error == 0 && !chain.empty() &&
+                    chain.back().kind != ChainEntry::Kind::kFolder;
+  if (distrust.reason != Distrust::Reason::kNone &&
+      (!with_record || has_record || error != 0)) {
+    return FolderFault{Action::kUntrusted, shown, 0, distrust};
+  }
+  if (error != 0) {
+    return FolderFault{with_record ? Action::kOpen : Action::kOpenState, shown,
+                       error};
+  }
+  return FolderFault();
 }
 
 int OutputFolder::makeFoldersOf(const std::string& path) {

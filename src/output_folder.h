@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "build_plan.h"
@@ -32,11 +33,21 @@ struct FolderFault {
     kWrite,      // writing a class
     kForeign,    // writing a class where another's file appeared
     kTemporary,  // writing through a temporary file where another file is
+    kUntrusted,  // a record in a folder that fails the rule of trust
   };
+
+  FolderFault() = default;
+  FolderFault(Action action, std::string path, int error,
+              Distrust distrust = Distrust())
+      : action(action),
+        path(std::move(path)),
+        error(error),
+        distrust(std::move(distrust)) {}
 
   Action action = Action::kNone;
   std::string path;  // as the diagnostic names it
   int error = 0;
+  Distrust distrust;  // kUntrusted: the entry that fails, and why
 };
 
 // What applying a plan did.
@@ -52,8 +63,10 @@ class OutputFolder {
   // record and lock in `state_path`, or in the folder where that is empty.
   OutputFolder(FileSystem& files, std::string path, std::string state_path);
 
-  // Makes and opens the folders and takes the lock, waiting while another
-  // run holds it. Returns the fault, of Action::kNone where there was none.
+  // Makes and opens the folders, and takes the lock, waiting while another
+  // run holds it, once the state folder has passed the rule of trust (and
+  // the output folder too, where it holds an earlier version's record to
+  // take). Returns the fault, of Action::kNone where there was none.
   FolderFault open();
 
   // Reads the record, an empty one where there is none; with a state
@@ -103,6 +116,11 @@ class OutputFolder {
   // of Action::kNone where there was none; then no temporary file is left.
   FolderFault write(Folder& folder, const std::string& path,
                     std::string_view bytes, bool replace);
+
+  // Returns the fault of `folder`, named `shown`, and of its record where
+  // it has one, where they fail the rule of trust; where `with_record`, only
+  // where the record is there.
+  FolderFault trust(Folder& folder, const std::string& shown, bool with_record);
 
   // Makes the folders of `path` below the output folder.
   int makeFoldersOf(const std::string& path);

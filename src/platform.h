@@ -194,6 +194,64 @@ int listFolderIn(int folder, EntryReceiver& entries);
 // Gives `into` the program's arguments after its name, as UTF-8.
 void arguments(int argc, char** argv, NameReceiver& into);
 
+// Who owns a file or folder, and who may write it, as the system tells it:
+// what the rule of trust (trustFault() in file_system.h) judges.
+
+// An entry of a Windows access list.
+struct AccessEntry {
+  bool allows = false;        // grants its rights; else it denies them
+  bool inherit_only = false;  // for what is made inside, not for this one
+  uint32_t rights = 0;        // the access mask, generic rights mapped
+  std::string_view who;       // the principal's SID, "S-1-5-18"
+  std::string_view name;      // its name, where the system tells it
+};
+
+// One file or folder: by the ids and mode of POSIX systems, or by the owner
+// and access list of Windows.
+struct Ownership {
+  // A link's own permission bits tell nothing: a link is never written.
+  enum class Kind : uint8_t { kFolder, kFile, kLink, kOther };
+  Kind kind = Kind::kOther;
+  std::string_view path;  // as the system names it, from the root
+  // POSIX systems
+  uint64_t owner_id = 0;
+  uint64_t group_id = 0;
+  uint32_t mode = 0;  // the permission bits, the sticky bit among them
+  // Windows, where `owner` is not empty
+  std::string_view owner;       // the owner's SID
+  std::string_view owner_name;  // its name, where the system tells it
+  const AccessEntry* entries = nullptr;
+  size_t entry_count = 0;  // 0: no access list, or an empty one
+};
+
+// Receives the entries of a chain one at a time, from the root down.
+class OwnershipReceiver {
+ public:
+  virtual ~OwnershipReceiver() = default;
+  virtual void take(const Ownership& entry) = 0;
+};
+
+// The user the process runs as, as the rule of trust needs it: the POSIX
+// ids, or the Windows SIDs of the user and of the machine's administrators.
+struct RunningUser {
+  uint64_t id = 0;
+  uint64_t group_id = 0;
+  std::string_view sid;                              // Windows
+  const std::string_view* administrators = nullptr;  // Windows
+  size_t administrator_count = 0;
+};
+
+// Describes the user the process runs as.
+void runningUser(RunningUser* user);
+
+// Gives `into` each folder from the root down to the open `folder`, which
+// `path` reached, with no link on the way, then the entry `name` in it,
+// where there is one ("" for none). Each folder is looked at by its path
+// after the one above it; the last must be `folder` itself, else kMoved.
+// After an error, `into` has had the entries seen before it.
+int describeChain(const char* path, int folder, const char* name,
+                  OwnershipReceiver& into);
+
 }  // namespace platform
 
 // A block from allocateLarge, released with its owner.

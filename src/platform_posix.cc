@@ -432,5 +432,74 @@ void arguments(int argc, char** argv, NameReceiver& into) {
   for (int i = 1; i < argc; ++i) into.take(argv[i]);
 }
 
+void runningUser(RunningUser* user) {
+  user->id = static_cast<uint64_t>(geteuid());
+  user->group_id = static_cast<uint64_t>(getegid());
+}
+
+namespace {
+
+// Gives `into` the entry at `path`, described by `status`.
+void giveOwnership(const char* path, const struct stat& status,
+                   OwnershipReceiver& into) {
+  Ownership entry;
+  entry.kind = S_ISDIR(status.st_mode)   ? Ownership::Kind::kFolder
+               : S_ISREG(status.st_mode) ? Ownership::Kind::kFile
+               : S_ISLNK(status.st_mode) ? Ownership::Kind::kLink
+                                         : Ownership::Kind::kOther;
+  entry.path = path;
+  entry.owner_id = static_cast<uint64_t>(status.st_uid);
+  entry.group_id = static_cast<uint64_t>(status.st_gid);
+  entry.mode = static_cast<uint32_t>(status.st_mode & 07777);
+  into.take(entry);
+}
+
+}  // namespace
+
+int describeChain(const char* path, int folder, const char* name,
+                  OwnershipReceiver& into) {
+  struct stat held, status;
+  if (fstat(folder, &held) != 0) return errno;
+  // The path without links, each folder of it looked at from the root down
+  // without following one: a folder that no other user can change keeps
+  // the one below it in place, so the chain seen is the chain that is.
+  char* real = realpath(path, nullptr);
+  if (real == nullptr) return errno;
+  size_t length = std::strlen(real);
+  int error = 0;
+  for (size_t end = 1;;) {
+    char kept = real[end];
+    real[end] = '\0';
+    if (lstat(real, &status) != 0) error = errno;
+    if (error == 0) giveOwnership(real, status, into);
+    real[end] = kept;
+    if (error != 0 || end >= length) break;
+    const char* slash = std::strchr(real + end + 1, '/');
+    end = slash == nullptr ? length : static_cast<size_t>(slash - real);
+  }
+  if (error == 0 &&
+      (status.st_dev != held.st_dev || status.st_ino != held.st_ino)) {
+    error = kMoved;
+  }
+  if (error == 0 && name[0] != '\0') {
+    if (fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) == 0) {
+      size_t size = length + 1 + std::strlen(name) + 1;
+      char* file = static_cast<char*>(std::malloc(size));
+      if (file == nullptr) {
+        error = ENOMEM;
+      } else {
+        std::snprintf(file, size, "%s%s%s", real,
+                      real[length - 1] == '/' ? "" : "/", name);
+        giveOwnership(file, status, into);
+        std::free(file);
+      }
+    } else if (errno != ENOENT) {
+      error = errno;
+    }
+  }
+  std::free(real);
+  return error;
+}
+
 }  // namespace platform
 }  // namespace beangen

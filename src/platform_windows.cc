@@ -9,7 +9,10 @@
 #include <string.h>
 #include <sys/stat.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <aclapi.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -71,7 +74,14 @@ void prepareToWriteFiles() {
   }
 }
 
-bool isTerminal(int fd) { return _isatty(fd) != 0; }
+// _isatty() is true of every character device, the NUL device too: only a
+// console takes a console mode.
+bool isTerminal(int fd) {
+  DWORD mode;
+  return _isatty(fd) != 0 &&
+         GetConsoleMode(reinterpret_cast<HANDLE>(_get_osfhandle(fd)), &mode) !=
+             0;
+}
 
 namespace {
 
@@ -471,6 +481,288 @@ void arguments(int argc, char** argv, NameReceiver& into) {
   }
   for (int i = 1; i < count; ++i) into.take(narrow(wide_arguments[i]));
   LocalFree(wide_arguments);
+}
+
+namespace {
+
+// The calls of advapi32 that the rule of trust needs, loaded here and not
+// imported, so that beangen, which never comes here, does not load it.
+struct SecurityCalls {
+  using OpenToken = BOOL(WINAPI*)(HANDLE, DWORD, PHANDLE);
+  using TokenInformation = BOOL(WINAPI*)(HANDLE, TOKEN_INFORMATION_CLASS,
+                                         LPVOID, DWORD, PDWORD);
+  using SecurityInfo = DWORD(WINAPI*)(HANDLE, SE_OBJECT_TYPE,
+                                      SECURITY_INFORMATION, PSID*, PSID*, PACL*,
+                                      PACL*, PSECURITY_DESCRIPTOR*);
+  using AccountName = BOOL(WINAPI*)(LPCWSTR, PSID, LPWSTR, LPDWORD, LPWSTR,
+                                    LPDWORD, PSID_NAME_USE);
+  OpenToken open_token = nullptr;
+  TokenInformation token_information = nullptr;
+  SecurityInfo security_info = nullptr;
+  AccountName account_name = nullptr;
+};
+
+// Returns advapi32's calls, each null where it is not there.
+const SecurityCalls& securityCalls() {
+  static const SecurityCalls calls = [] {
+    SecurityCalls loaded;
+    HMODULE library = LoadLibraryW(L"advapi32.dll");
+    if (library == nullptr) return loaded;
+    auto find = [library](const char* name) {
+      return reinterpret_cast<void*>(GetProcAddress(library, name));
+    };
+    loaded.open_token =
+        reinterpret_cast<SecurityCalls::OpenToken>(find("OpenProcessToken"));
+    loaded.token_information =
+        reinterpret_cast<SecurityCalls::TokenInformation>(
+            find("GetTokenInformation"));
+    loaded.security_info =
+        reinterpret_cast<SecurityCalls::SecurityInfo>(find("GetSecurityInfo"));
+    loaded.account_name =
+        reinterpret_cast<SecurityCalls::AccountName>(find("LookupAccountSidW"));
+    return loaded;
+  }();
+  return calls;
+}
+
+// Returns `sid` as text, "S-1-5-18"; empty for no valid SID.
+std::string sidText(const void* sid) {
+  const SID* about = static_cast<const SID*>(sid);
+  if (about == nullptr || about->Revision != 1) return std::string();
+  uint64_t authority = 0;
+  for (BYTE part : about->IdentifierAuthority.Value) {
+    authority = (authority << 8) | part;
+  }
+  std::string text = "S-1-" + std::to_string(authority);
+  for (BYTE i = 0; i < about->SubAuthorityCount; ++i) {
+    text += "-" + std::to_string(about->SubAuthority[i]);
+  }
+  return text;
+}
+
+// Returns the name of the account `sid`, "DOMAIN\\name" or "name"; empty
+// where the system knows none.
+std::string accountName(const void* sid) {
+  const SecurityCalls& calls = securityCalls();
+  if (calls.account_name == nullptr || sid == nullptr) return std::string();
+  wchar_t name[256], domain[256];
+  DWORD name_size = 256, domain_size = 256;
+  SID_NAME_USE use;
+  if (!calls.account_name(nullptr, const_cast<PSID>(sid), name, &name_size,
+                          domain, &domain_size, &use)) {
+    return std::string();
+  }
+  std::string account = narrow(name);
+  return domain[0] == L'\0' ? account : narrow(domain) + "\\" + account;
+}
+
+// Returns `rights` with their generic rights mapped to a file's own.
+uint32_t specificRights(uint32_t rights) {
+  if ((rights & GENERIC_READ) != 0) rights |= FILE_GENERIC_READ;
+  if ((rights & GENERIC_WRITE) != 0) rights |= FILE_GENERIC_WRITE;
+  if ((rights & GENERIC_EXECUTE) != 0) rights |= FILE_GENERIC_EXECUTE;
+  if ((rights & GENERIC_ALL) != 0) rights |= FILE_ALL_ACCESS;
+  return rights & ~(GENERIC_READ | GENERIC_WRITE | GENERIC_EXECUTE |
+                    GENERIC_ALL | MAXIMUM_ALLOWED);
+}
+
+// Gives `into` the file or folder `path`, opened without following a
+// reparse point, and puts its identity in `*id`. Returns ENOENT where it is
+// not there.
+int giveOwnership(const std::wstring& path, const std::string& shown,
+                  OwnershipReceiver& into, BY_HANDLE_FILE_INFORMATION* id) {
+  const SecurityCalls& calls = securityCalls();
+  if (calls.security_info == nullptr) return ENOSYS;
+  HANDLE file = CreateFileW(
+      path.c_str(), READ_CONTROL | FILE_READ_ATTRIBUTES,
+      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+      nullptr);
+  if (file == INVALID_HANDLE_VALUE) return lastError();
+  PSID owner = nullptr;
+  PACL list = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  int error = 0;
+  if (!GetFileInformationByHandle(file, id)) {
+    error = lastError();
+  } else if (calls.security_info(
+                 file, SE_FILE_OBJECT,
+                 OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &owner,
+                 nullptr, &list, nullptr, &descriptor) != 0) {
+    error = EACCES;
+  }
+  CloseHandle(file);
+  if (error != 0) return error;
+  Ownership entry;
+  bool folder = (id->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  entry.kind = (id->dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0
+                   ? Ownership::Kind::kLink
+               : folder ? Ownership::Kind::kFolder
+                        : Ownership::Kind::kFile;
+  entry.path = shown;
+  // Names, which may take the system long to find, only of those that a
+  // diagnostic may name: owners and writers but the user and the
+  // administrators.
+  RunningUser user;
+  runningUser(&user);
+  auto named = [&user](const std::string& sid, const void* address) {
+    if (sid == user.sid) return std::string();
+    for (size_t i = 0; i < user.administrator_count; ++i) {
+      if (sid == user.administrators[i]) return std::string();
+    }
+    return accountName(address);
+  };
+  std::string owner_text = sidText(owner);
+  std::string owner_name = named(owner_text, owner);
+  entry.owner = owner_text.empty() ? std::string_view("?") : owner_text;
+  entry.owner_name = owner_name;
+  // The SIDs and names stay here while `into` takes them.
+  std::vector<std::string> sids, names;
+  std::vector<AccessEntry> entries;
+  if (list != nullptr) {
+    sids.reserve(list->AceCount);
+    names.reserve(list->AceCount);
+    const BYTE* at = reinterpret_cast<const BYTE*>(list) + sizeof(ACL);
+    for (WORD i = 0; i < list->AceCount; ++i) {
+      const ACE_HEADER* header = reinterpret_cast<const ACE_HEADER*>(at);
+      AccessEntry access;
+      access.inherit_only = (header->AceFlags & INHERIT_ONLY_ACE) != 0;
+      if (header->AceType == ACCESS_ALLOWED_ACE_TYPE ||
+          header->AceType == ACCESS_DENIED_ACE_TYPE ||
+          header->AceType == ACCESS_ALLOWED_CALLBACK_ACE_TYPE ||
+          header->AceType == ACCESS_DENIED_CALLBACK_ACE_TYPE) {
+        const ACCESS_ALLOWED_ACE* ace =
+            reinterpret_cast<const ACCESS_ALLOWED_ACE*>(at);
+        access.allows = header->AceType == ACCESS_ALLOWED_ACE_TYPE ||
+                        header->AceType == ACCESS_ALLOWED_CALLBACK_ACE_TYPE;
+        access.rights = specificRights(ace->Mask);
+        sids.push_back(sidText(&ace->SidStart));
+        const uint32_t kWrites = ~uint32_t{FILE_GENERIC_READ | FILE_EXECUTE};
+        names.push_back(access.allows && !access.inherit_only &&
+                                (access.rights & kWrites) != 0
+                            ? named(sids.back(), &ace->SidStart)
+                            : std::string());
+      } else {
+        // Another kind of entry that may allow: taken as one that lets
+        // anyone do anything.
+        access.allows = true;
+        access.rights = FILE_ALL_ACCESS;
+        sids.push_back("S-1-1-0");
+        names.emplace_back();
+      }
+      entries.push_back(access);
+      at += header->AceSize;
+    }
+    for (size_t i = 0; i < entries.size(); ++i) {
+      entries[i].who = sids[i];
+      entries[i].name = names[i];
+    }
+  }
+  entry.entries = entries.data();
+  entry.entry_count = entries.size();
+  into.take(entry);
+  LocalFree(descriptor);
+  return 0;
+}
+
+// Returns the path that `path`, one that GetFinalPathNameByHandle gives
+// ("\\?\C:\..." or "\\?\UNC\server\share\..."), is known by: "C:\...",
+// "\\server\share\...".
+std::string shownPath(const std::wstring& path) {
+  const std::wstring kUnc = L"\\\\?\\UNC\\";
+  const std::wstring kLocal = L"\\\\?\\";
+  if (path.compare(0, kUnc.size(), kUnc) == 0) {
+    return "\\\\" + narrow(path.c_str() + kUnc.size());
+  }
+  if (path.compare(0, kLocal.size(), kLocal) == 0) {
+    return narrow(path.c_str() + kLocal.size());
+  }
+  return narrow(path.c_str());
+}
+
+// The administrators: the system itself, the Administrators group and the
+// installer service, who own and may change what Windows is made of.
+const std::string_view kAdministrators[] = {
+    "S-1-5-18", "S-1-5-32-544",
+    "S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478464"};
+
+}  // namespace
+
+void runningUser(RunningUser* user) {
+  static const std::string sid = [] {
+    const SecurityCalls& calls = securityCalls();
+    HANDLE token = nullptr;
+    if (calls.open_token == nullptr || calls.token_information == nullptr ||
+        !calls.open_token(GetCurrentProcess(), TOKEN_QUERY, &token)) {
+      return std::string();
+    }
+    std::vector<BYTE> buffer(256);
+    DWORD size = 0;
+    bool got =
+        calls.token_information(token, TokenUser, buffer.data(),
+                                static_cast<DWORD>(buffer.size()), &size) != 0;
+    if (!got && size > buffer.size()) {
+      buffer.resize(size);
+      got = calls.token_information(token, TokenUser, buffer.data(), size,
+                                    &size) != 0;
+    }
+    CloseHandle(token);
+    return got ? sidText(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid)
+               : std::string();
+  }();
+  user->sid = sid.empty() ? std::string_view("?") : std::string_view(sid);
+  user->administrators = kAdministrators;
+  user->administrator_count = std::size(kAdministrators);
+}
+
+int describeChain(const char*, int folder, const char* name,
+                  OwnershipReceiver& into) {
+  std::vector<std::wstring>& folders = openFolders();
+  if (folder < 0 || static_cast<size_t>(folder) >= folders.size() ||
+      folders[folder].empty()) {
+    return EBADF;
+  }
+  HANDLE held = folderHandles()[folder];
+  BY_HANDLE_FILE_INFORMATION held_id, id;
+  if (!GetFileInformationByHandle(held, &held_id)) return lastError();
+  // The folder's path with every reparse point resolved, each folder of it
+  // looked at from the root down: a folder that no other user can change
+  // keeps the one below it in place.
+  std::wstring real(MAX_PATH, L'\0');
+  DWORD size = GetFinalPathNameByHandleW(held, &real[0],
+                                         static_cast<DWORD>(real.size()), 0);
+  if (size >= real.size()) {
+    real.resize(size);
+    size = GetFinalPathNameByHandleW(held, &real[0],
+                                     static_cast<DWORD>(real.size()), 0);
+  }
+  if (size == 0 || size >= real.size()) return lastError();
+  real.resize(size);
+  while (real.size() > 1 && real.back() == L'\\') real.pop_back();
+  // The root: "\\?\C:\", or "\\?\UNC\server\share\".
+  size_t root = real.compare(0, 8, L"\\\\?\\UNC\\") == 0
+                    ? real.find(L'\\', real.find(L'\\', 8) + 1)
+                    : real.find(L'\\', 4);
+  if (root == std::wstring::npos) root = real.size();
+  for (size_t end = root;;) {
+    std::wstring prefix = real.substr(0, end);
+    if (end == root) prefix += L'\\';
+    if (int error = giveOwnership(prefix, shownPath(prefix), into, &id)) {
+      return error;
+    }
+    if (end >= real.size()) break;
+    size_t slash = real.find(L'\\', end + 1);
+    end = slash == std::wstring::npos ? real.size() : slash;
+  }
+  if (id.dwVolumeSerialNumber != held_id.dwVolumeSerialNumber ||
+      id.nFileIndexHigh != held_id.nFileIndexHigh ||
+      id.nFileIndexLow != held_id.nFileIndexLow) {
+    return kMoved;
+  }
+  if (name[0] == '\0') return 0;
+  std::wstring file = real + L"\\" + wide(name);
+  int error = giveOwnership(file, shownPath(file), into, &id);
+  return error == ENOENT ? 0 : error;
 }
 
 const char* errorText(int error) {

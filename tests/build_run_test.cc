@@ -621,6 +621,132 @@ TEST_P(BuildRunTest, KeepsItsRecordAndLockInAStateFolderOfItsOwn) {
   EXPECT_EQ(bytesAt(files, "A.java"), "mine");
 }
 
+TEST_P(BuildRunTest, ObeysNoRecordThatAnotherUserCouldChange) {
+  // The user's hand-edited class, and a record naming it, in a state folder
+  // whose parent is another user's: they could have put the record there.
+  files.put("A.txt", "A int a");
+  files.put("gen/Foo.java", "edited by hand");
+  files.put("theirs/state/.beangen-build.list",
+            "# beangen-build\n" + lineOf("Foo.java", "edited by hand"));
+  files.own("theirs", 1001, 0755, 1001);
+  const std::vector<std::string> kRun = {
+      "-d", "gen", "--state-dir", "theirs/state", "--verbose", "A.txt"};
+  const std::string kTail =
+      ", so beangen-build takes none and changes nothing: ";
+  const std::string kAdvice =
+      "; give --state-dir a folder that no other user can change, nor any "
+      "folder above it\n";
+  BuildReport report = build(files, kRun);
+  EXPECT_EQ(report.status, 1);
+  EXPECT_EQ(report.out, "");
+  EXPECT_EQ(said(report),
+            "theirs/state: error: another user could change the record "
+            "there" +
+                kTail + "/theirs belongs to the user of id 1001" + kAdvice);
+  EXPECT_EQ(files.files("gen"), std::vector<std::string>{"Foo.java"});
+  EXPECT_EQ(bytesAt(files, "Foo.java"), "edited by hand");
+  EXPECT_FALSE(files.locked());
+
+  // Each way another user could change it: the record theirs, the state
+  // folder or a folder above it writable by others or by a group of
+  // others; and where the state folder is the output folder.
+  struct Setting {
+    std::string path;
+    uint64_t owner;
+    uint32_t mode;
+    uint64_t group;
+    std::string says;
+  };
+  const std::vector<Setting> kSettings = {
+      {"state/.beangen-build.list", 1001, 0644, 1001,
+       "/state/.beangen-build.list belongs to the user of id 1001"},
+      {"state/.beangen-build.list", FakeFileSystem::kUser, 0666,
+       FakeFileSystem::kUser,
+       "/state/.beangen-build.list may be written by every user"},
+      {"state", FakeFileSystem::kUser, 0777, FakeFileSystem::kUser,
+       "/state may be written by every user"},
+      {"state", FakeFileSystem::kUser, 0775, 100,
+       "/state may be written by the group of id 100"},
+      {"state", 0, 0775, 1001, "/state may be written by the group of id 1001"},
+  };
+  for (const Setting& setting : kSettings) {
+    SCOPED_TRACE(setting.says);
+    FakeFileSystem other(GetParam());
+    other.put("A.txt", "A int a");
+    other.put("gen/Foo.java", "edited by hand");
+    other.put("state/.beangen-build.list",
+              "# beangen-build\n" + lineOf("Foo.java", "edited by hand"));
+    other.own(setting.path, setting.owner, setting.mode, setting.group);
+    report = build(other, {"-d", "gen", "--state-dir", "state", "A.txt"});
+    EXPECT_EQ(said(report),
+              "state: error: another user could change the "
+              "record there" +
+                  kTail + setting.says + kAdvice);
+    EXPECT_EQ(other.files("gen"), std::vector<std::string>{"Foo.java"});
+  }
+  FakeFileSystem open(GetParam());
+  open.put("A.txt", "A int a");
+  open.put("gen/Foo.java", "edited by hand");
+  open.own("gen", FakeFileSystem::kUser, 0777);
+  report = build(open, {"-d", "gen", "A.txt"});
+  EXPECT_EQ(said(report),
+            "gen: error: another user could change the record there" + kTail +
+                "/gen may be written by every user" + kAdvice);
+  EXPECT_EQ(open.files("gen"), std::vector<std::string>{"Foo.java"});
+  // Above the tree too: the root's own folders.
+  FakeFileSystem above(GetParam());
+  above.put("A.txt", "A int a");
+  above.above()[0].mode = 0777;
+  report = build(above, {"-d", "gen", "A.txt"});
+  EXPECT_EQ(said(report),
+            "gen: error: another user could change the record there" + kTail +
+                "/ may be written by every user" + kAdvice);
+  EXPECT_EQ(above.files("gen"), std::vector<std::string>{});
+}
+
+TEST_P(BuildRunTest, TakesARecordFromAFolderOfTheUsersOwn) {
+  // Root's sticky /tmp above; the user's own group may write (umask 002);
+  // root owns a folder on the way, and the earlier record.
+  ChainEntry tmp;
+  tmp.path = "/tmp";
+  tmp.mode = 01777;
+  files.above().push_back(tmp);
+  files.put("A.txt", "A int a");
+  files.put("gen/Old.java", "old");
+  files.put("gen/.beangen-build.list", "Old.java\n");
+  files.own("gen", FakeFileSystem::kUser, 02775);
+  files.own("gen/.beangen-build.list", 0, 0644, 0);
+  files.put("state", "", Kind::kFolder);
+  files.own("state", 0, 0755, 0);
+  BuildReport report = build(
+      files, {"-d", "gen", "--state-dir", "state/x", "--verbose", "A.txt"});
+  EXPECT_EQ(said(report), "");
+  EXPECT_EQ(report.out, "removed Old.java\nwrote A.java\n");
+  // An output folder that others could change holds no record to obey
+  // when the state folder is elsewhere: its classes are written.
+  files.own("gen", FakeFileSystem::kUser, 0777);
+  files.put("B.txt", "B int b");
+  report = build(files, {"-d", "gen", "--state-dir", "state/x", "--verbose",
+                         "A.txt", "B.txt"});
+  EXPECT_EQ(said(report), "");
+  EXPECT_EQ(report.out, "wrote B.java\n");
+  // Unless it holds an earlier version's record, which would be taken.
+  FakeFileSystem earlier(GetParam());
+  earlier.put("A.txt", "A int a");
+  earlier.put("gen/Old.java", "old");
+  earlier.put("gen/.beangen-build.list", "Old.java\n");
+  earlier.own("gen/.beangen-build.list", 1001, 0644, 1001);
+  report = build(earlier, {"-d", "gen", "--state-dir", "state", "A.txt"});
+  EXPECT_EQ(said(report),
+            "gen: error: another user could change the record there, so "
+            "beangen-build takes none and changes nothing: "
+            "/gen/.beangen-build.list belongs to the user of id 1001; give "
+            "--state-dir a folder that no other user can change, nor any "
+            "folder above it\n");
+  EXPECT_EQ(earlier.files("gen"),
+            (std::vector<std::string>{"Old.java", ".beangen-build.list"}));
+}
+
 TEST_P(BuildRunTest, TemporaryNamesOfAnothersAreLeftAlone) {
   files.put("A.txt", "A int a");
   files.put("B.txt", "B int b");

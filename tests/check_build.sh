@@ -30,8 +30,15 @@
 #                nowhere, never into a file the run opens
 #   readonly     an up-to-date folder on a read-only mount: the run
 #                succeeds; a change fails, naming the mount (as root)
-#   shared       a folder shared by a group: a second user runs where the
-#                first left its lock file (as root)
+#   shared       a folder of a user's own group: a second user runs where
+#                root left its lock file; root, for whom another user may
+#                write the folder, takes no record there (as root)
+#   trust        another user's attacks on the record, each refused before
+#                anything changes, a swapping loop going during the runs,
+#                none starting a program (strace): their folder above the
+#                state folder, their sticky folder, their record in root's
+#                sticky folder, a group of theirs that may write; one's own
+#                folders taken (as root, for root and for a user)
 #   static       the program needs no loader and no library: it runs alone
 #                in an empty root, under its emulator where it needs one
 #                (as root)
@@ -466,27 +473,187 @@ case $check in
 
   shared)
     [ "$(id -u)" = 0 ] || fail "needs root, to run as another user"
-    user=beangen-test-$$
-    useradd --no-create-home --user-group "$user" || fail "cannot add a user"
-    trap 'userdel "$user" 2> /dev/null; groupdel "$user" 2> /dev/null; rm -rf "$work"' EXIT
+    # shellcheck source=tests/users.sh
+    . "$here/users.sh"
+    trap 'remove_users; rm -rf "$work"' EXIT
     chmod 755 "$work"
+    user=beangen-test-$$
+    add_user "$user" /nonexistent || fail "cannot add a user"
+    cp "$build_bin" "$work/beangen-build" && chmod 755 "$work/beangen-build"
+    as_second() { setpriv --reuid="$user" --regid="$user" --init-groups "$@"; }
     descriptions 3 d
     chmod -R a+rX d
-    # A folder of the group's, the first run by root with its own umask.
-    mkdir gen && chgrp "$user" gen && chmod 2775 gen
-    (umask 022 && run_build -d gen "${settings[@]}" -- d/*.txt) || fail "the first user's run"
-    as_second() { setpriv --reuid="$user" --regid="$user" --init-groups "$@"; }
-    # Its lock file is the first user's, and not the group's to write.
+    # Root's folder, root's record and lock, with root's own umask.
+    mkdir gen && chmod 755 gen
+    (umask 022 && run_build -d gen "${settings[@]}" -- d/*.txt) || fail "root's run"
+    # The folder is then given to the second user's own group, which no one
+    # else is in: theirs to write, root's record theirs to take.
+    chgrp "$user" gen && chmod 2775 gen
+    # Its lock file is root's, and not the group's to write.
     [ "$(stat -c %a gen/.beangen-build.lock)" = 644 ] || fail "the lock file is not 0644"
-    as_second ${BEANGEN_EMULATOR:-} "$build_bin" -d gen "${settings[@]}" -- d/*.txt 2> err ||
+    as_second ${BEANGEN_EMULATOR:-} "$work/beangen-build" -d gen "${settings[@]}" -- d/*.txt 2> err ||
       { cat err; fail "the second user's run with nothing to do"; }
     # With the classes' folders the group's too, the second user writes.
-    chmod -R g+w gen/org
+    chgrp -R "$user" gen/org && chmod -R g+w gen/org
     printf 'Other int o' > d/Other.txt && chmod a+r d/Other.txt
-    as_second ${BEANGEN_EMULATOR:-} "$build_bin" -d gen "${settings[@]}" -- d/*.txt 2> err ||
+    as_second ${BEANGEN_EMULATOR:-} "$work/beangen-build" -d gen "${settings[@]}" -- d/*.txt 2> err ||
       { cat err; fail "the second user's run"; }
     matches gen d/*.txt
-    echo "a second user of a group's folder runs where the first left its lock"
+    echo "a second user runs where root left its lock, in a folder of their own group's"
+    # Root takes no record from a folder that another user may write: it
+    # says so and changes nothing.
+    rm d/Other.txt
+    before=$(stamps gen)
+    run_build -d gen "${settings[@]}" -- d/*.txt 2> err; status=$?
+    [ "$status" = 1 ] || fail "root's run in the group's folder: exit status $status"
+    [ "$(cat err)" = "gen: error: another user could change the record there, so beangen-build takes none and changes nothing: $(realpath gen) may be written by the group of id $(id -g "$user"); give --state-dir a folder that no other user can change, nor any folder above it" ] ||
+      { cat err; fail "no diagnostic for root's run in the group's folder"; }
+    [ "$(stamps gen)" = "$before" ] || fail "root's refused run changed the folder"
+    echo "root, in a folder that another user's group may write: refused, nothing changed"
+    ;;
+
+  trust)
+    [ "$(id -u)" = 0 ] || fail "needs root, to run as other users"
+    # A python3 that other users may run, for the swapping loop.
+    python=$(PATH=/usr/local/bin:/usr/bin:/bin command -v python3) || fail "no python3, for the swapping loop"
+    # shellcheck source=tests/users.sh
+    . "$here/users.sh"
+    swapper=
+    stop_swapper() {
+      [ -n "$swapper" ] || return 0
+      kill "$swapper" 2> /dev/null
+      wait "$swapper" 2> /dev/null
+      swapper=
+    }
+    trap 'stop_swapper; remove_users; rm -rf "$work"' EXIT
+    chmod 755 "$work"
+    mal=beangen-mal-$$ vic=beangen-vic-$$
+    add_user "$mal" /nonexistent && add_user "$vic" /nonexistent || fail "cannot add the users"
+    cp "$build_bin" "$work/beangen-build" && chmod 755 "$work/beangen-build"
+    work_real=$(realpath "$work")
+    advice="; give --state-dir a folder that no other user can change, nor any folder above it"
+    # as WHO COMMAND...: runs COMMAND as WHO.
+    as() {
+      local who=$1; shift
+      if [ "$who" = root ]; then "$@"; else setpriv --reuid="$who" --regid="$who" --init-groups "$@"; fi
+    }
+    # traced WHO LOG ARGS...: beangen-build as WHO with ARGS, every program
+    # it starts written to LOG.
+    traced() {
+      local who=$1 log=$2 user=(); shift 2
+      [ "$who" = root ] || user=(-u "$who")
+      if [ -n "${BEANGEN_TEST_STRACE:-}" ]; then
+        strace -f -qq -e trace=execve -o "$log" "${user[@]}" ${BEANGEN_EMULATOR:-} "$work/beangen-build" "$@"
+      else
+        as "$who" ${BEANGEN_EMULATOR:-} "$work/beangen-build" "$@"
+      fi
+    }
+    # Under an emulator, strace would see it start the emulator.
+    if [ -z "${BEANGEN_EMULATOR:-}" ] && command -v strace > /dev/null; then
+      BEANGEN_TEST_STRACE=1
+    else
+      echo "no strace here, or an emulator between: which programs start is not watched"
+    fi
+    # ran_nothing_else LOG: LOG shows no program started but beangen-build.
+    ran_nothing_else() {
+      [ -n "${BEANGEN_TEST_STRACE:-}" ] || return 0
+      if grep 'execve(' "$1" | grep -v "execve(\"$work/beangen-build\"" | grep -q .; then
+        grep 'execve(' "$1" | head; fail "something else was started"
+      fi
+    }
+    # record_of FILE: a record that names FILE's name, with its bytes' digest.
+    record_of() {
+      printf '# beangen-build: the classes it wrote in this folder\n%s %s\n' \
+        "$(sha256sum < "$1" | cut -d' ' -f1)" "$(basename "$1")"
+    }
+    # project WHO: a project of WHO's in $work/WHO: a description, and a
+    # hand-written gen/Foo.java that no description makes.
+    project() {
+      rm -rf "${work:?}/$1"
+      mkdir -p "$work/$1/d" "$work/$1/gen"
+      printf 'Person int a' > "$work/$1/d/Person.txt"
+      echo "written by hand" > "$work/$1/gen/Foo.java"
+      chmod -R a+rX "$work/$1"
+      chown -R "$1" "$work/$1"
+    }
+    # refused WHO STATE ENTRY PHRASE [ARGS...]: WHO's run with the state
+    # folder STATE (or none, for "") fails, saying that ENTRY PHRASE, and
+    # the hand-written class is there.
+    refused() {
+      local who=$1 state=$2 entry=$3 phrase=$4 shown
+      shift 4
+      local args=(-d "$work/$who/gen" --verbose "$work/$who/d/Person.txt")
+      shown=$work/$who/gen
+      [ -z "$state" ] || { args+=(--state-dir "$state"); shown=$state; }
+      traced "$who" "$work/trace" "${args[@]}" > out 2> err; status=$?
+      [ "$status" = 1 ] || { cat out err; fail "$who, $entry $phrase: exit status $status"; }
+      [ "$(cat err)" = "$shown: error: another user could change the record there, so beangen-build takes none and changes nothing: $entry $phrase$advice" ] ||
+        { cat err; fail "$who, $entry $phrase: another diagnostic"; }
+      [ ! -s out ] || { cat out; fail "$who: it said it changed something"; }
+      [ "$(cat "$work/$who/gen/Foo.java")" = "written by hand" ] || fail "$who: the hand-written class is gone"
+      [ ! -e "$work/$who/gen/Person.java" ] || fail "$who: a class was written"
+      ran_nothing_else "$work/trace"
+    }
+    malid=$(id -u "$mal")
+    for who in root "$vic"; do
+      # The parent of the state folder is another user's, who puts a
+      # record there that names the hand-written class.
+      project "$who"
+      theirs=$work/theirs-$who
+      mkdir -p "$theirs/state" && chmod 777 "$theirs/state"
+      record_of "$work/$who/gen/Foo.java" > "$theirs/state/.beangen-build.list"
+      chown -R "$mal" "$theirs" && chmod 755 "$theirs"
+      refused "$who" "$theirs/state" "$work_real/theirs-$who" "belongs to the user of id $malid"
+      # The same, swapped in and out of the state folder's place while the
+      # runs go: a folder of the user's own, theirs in its place in turn.
+      mkdir "$theirs/mine" && chown "$who" "$theirs/mine"
+      setpriv --reuid="$mal" --regid="$mal" --init-groups \
+        "$python" "$here/swap_loop.py" "$theirs/mine" "$theirs/state" > "$work/swaps" &
+      swapper=$!
+      for ((i = 0; i < 20; i++)); do
+        refused "$who" "$theirs/mine" "$work_real/theirs-$who" "belongs to the user of id $malid"
+      done
+      stop_swapper
+      [ "$(cat "$work/swaps")" -gt 0 ] 2> /dev/null || fail "the swapping loop swapped nothing"
+      echo "$who: a state folder in another user's folder, with their record, swapped $(cat "$work/swaps") times: refused each run, the hand-written class kept"
+
+      # XDG_CACHE_HOME-like: a folder of mode 1777 that another user made.
+      sticky=$work/sticky-$who
+      mkdir -p "$sticky" && chown "$mal" "$sticky" && chmod 1777 "$sticky"
+      mkdir "$sticky/state" && chown "$who" "$sticky/state"
+      refused "$who" "$sticky/state" "$work_real/sticky-$who" "belongs to the user of id $malid"
+      # Root's sticky folder, /tmp's kind: the user's own state folder in it
+      # is taken, another user's record put there as the state folder's is
+      # not.
+      public=$work/public-$who
+      mkdir -p "$public" && chmod 1777 "$public"
+      record_of "$work/$who/gen/Foo.java" > "$public/.beangen-build.list"
+      chown "$mal" "$public/.beangen-build.list"
+      refused "$who" "$public" "$work_real/public-$who/.beangen-build.list" "belongs to the user of id $malid"
+      as "$who" mkdir "$public/mine"
+      traced "$who" "$work/trace" -d "$work/$who/gen" --state-dir "$public/mine" "$work/$who/d/Person.txt" 2> err ||
+        { cat err; fail "$who: a state folder of one's own in root's sticky folder"; }
+      rm "$work/$who/gen/Person.java"
+      echo "$who: a state folder in a sticky folder of another user's refused; in root's, one's own taken, another's record not"
+
+      # The output folder, which holds the record, writable by a group that
+      # the other user is in.
+      team=beangen-team-$$-${#added_groups[@]}
+      add_group "$team" "$mal" || fail "cannot add a group"
+      [ "$who" = root ] || usermod -a -G "$team" "$who"
+      chgrp "$team" "$work/$who/gen" && chmod 2775 "$work/$who/gen"
+      record_of "$work/$who/gen/Foo.java" > "$work/$who/gen/.beangen-build.list"
+      chown "$mal" "$work/$who/gen/.beangen-build.list"
+      refused "$who" "" "$work_real/$who/gen" "may be written by the group of id $(getent group "$team" | cut -d: -f3)"
+      # The user's own group, which no one else is in, may write it.
+      rm "$work/$who/gen/.beangen-build.list"
+      chgrp "$(id -g "$who")" "$work/$who/gen"
+      traced "$who" "$work/trace" -d "$work/$who/gen" "$work/$who/d/Person.txt" 2> err ||
+        { cat err; fail "$who: an output folder that the user's own group may write"; }
+      ran_nothing_else "$work/trace"
+      [ "$(cat "$work/$who/gen/Foo.java")" = "written by hand" ] || fail "$who: the hand-written class is gone"
+      echo "$who: an output folder writable by a group with another user in it refused; by the user's own group, taken"
+    done
     ;;
 
   static)
@@ -557,6 +724,18 @@ case $check in
     beangen_says "my project/src/Person.txt" >> expected
     cmp expected "my project/gen/out/org/x/Person.java" || fail "the class under Wine"
     echo "backslashes and spaces: the class in place, with line feeds"
+    # The rule of trust through Windows' owners and access lists, as Wine
+    # tells them of a POSIX folder: one that every user may write is
+    # everyone's to change.
+    chmod 777 "my project/gen/out"
+    run_build -d 'my project\gen\out' --package org.x -- 'my project\src\Person.txt' 2> err; status=$?
+    [ "$status" = 1 ] || fail "a state folder everyone may change: exit status $status"
+    grep -q "^my project.gen.out: error: another user could change the record there, so beangen-build takes none and changes nothing: .*my project.gen.out may be changed by Everyone (S-1-1-0); give --state-dir" err ||
+      { cat err; fail "no diagnostic for a state folder everyone may change"; }
+    chmod 755 "my project/gen/out"
+    run_build -d 'my project\gen\out' --package org.x -- 'my project\src\Person.txt' ||
+      fail "the state folder of the user's own again"
+    echo "a state folder that everyone may change, by its access list: refused"
     ;;
 
   *) echo "unknown check: $check"; exit 2 ;;

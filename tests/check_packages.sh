@@ -13,7 +13,16 @@ mode=$1 build=$(cd "$2" && pwd)
 source=$(cd "$(dirname "$0")/.." && pwd)
 cache() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
 version=$(cache CMAKE_PROJECT_VERSION)
-work=$(mktemp -d)
+# Windows has no sticky bit: under Wine, a sticky /tmp is a folder that every
+# user may change, where beangen-build takes no record; the Windows build's
+# checks work in a folder of the build's own, as a Windows user's %TEMP% is
+# theirs alone.
+if [ "$mode" = windows ]; then
+  mkdir -p "$build/tests/tmp"
+  work=$(mktemp -d -p "$build/tests/tmp")
+else
+  work=$(mktemp -d)
+fi
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAILED: $*"; exit 1; }
 need() {

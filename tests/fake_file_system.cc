@@ -166,6 +166,23 @@ class FakeFileSystem::FakeFolder : public Folder {
     return 0;
   }
 
+  int describe(const std::string& name, TrustUser* user,
+               std::vector<ChainEntry>* chain) override {
+    if (int error = files_.count()) return error;
+    *user = TrustUser{kUser, kUser, std::string(), {}};
+    *chain = files_.above_;
+    std::string folder = files_.pathOf(open_[""]);
+    if (folder.empty()) return kMoved;
+    for (size_t slash = 0; slash != std::string::npos;) {
+      slash = folder.find('/', slash + 1);
+      files_.describeNode(folder.substr(0, slash), chain);
+    }
+    if (!name.empty() && files_.at(join(folder, name)) != nullptr) {
+      files_.describeNode(join(folder, name), chain);
+    }
+    return 0;
+  }
+
  private:
   // Puts the node of the open folder `path` below this one in `*id`,
   // reaching each folder on the way that is not open yet.
@@ -204,6 +221,14 @@ class FakeFileSystem::FakeFolder : public Folder {
   std::map<std::string, uint64_t> open_;  // by path below this folder
 };
 
+FakeFileSystem::FakeFileSystem(bool ignores_case)
+    : ignores_case_(ignores_case) {
+  ChainEntry root;
+  root.path = "/";
+  root.mode = 0755;
+  above_.push_back(root);
+}
+
 void FakeFileSystem::put(const std::string& path, const std::string& bytes,
                          Kind kind) {
   std::string parent = parentOf(path);
@@ -212,7 +237,37 @@ void FakeFileSystem::put(const std::string& path, const std::string& bytes,
   if (nodes_.count(name) == 0 && kind != Kind::kFolder) {
     order_.push_back(name);
   }
-  nodes_[name] = Node{kind, bytes, path, false, 0, next_id_++};
+  Node node;
+  node.kind = kind;
+  node.bytes = bytes;
+  node.name = path;
+  node.id = next_id_++;
+  nodes_[name] = node;
+}
+
+void FakeFileSystem::own(const std::string& path, uint64_t owner_id,
+                         uint32_t mode, uint64_t group_id) {
+  Node* node = at(path);
+  node->owner_id = owner_id;
+  node->group_id = group_id;
+  node->mode = mode;
+}
+
+void FakeFileSystem::describeNode(const std::string& path,
+                                  std::vector<ChainEntry>* chain) const {
+  const Node* node = at(path);
+  ChainEntry entry;
+  entry.kind = node->kind == Kind::kFolder ? ChainEntry::Kind::kFolder
+               : node->kind == Kind::kFile ? ChainEntry::Kind::kFile
+               : node->kind == Kind::kLink ? ChainEntry::Kind::kLink
+                                           : ChainEntry::Kind::kOther;
+  entry.path = "/" + node->name;
+  entry.owner_id = node->owner_id;
+  entry.group_id = node->group_id;
+  entry.mode = node->mode != 0               ? node->mode
+               : node->kind == Kind::kFolder ? 0755u
+                                             : 0644u;
+  chain->push_back(entry);
 }
 
 void FakeFileSystem::addAlias(const std::string& alias,

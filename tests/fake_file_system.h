@@ -30,12 +30,19 @@ class FakeFileSystem : public FileSystem {
     bool unreadable = false;
     uint64_t more = 0;  // bytes the file has beyond `bytes`, too many to hold
     uint64_t id = 0;
+    // Who owns it and may write it, as a POSIX system tells it; a mode of 0
+    // is 0755 for a folder, 0644 for anything else.
+    uint64_t owner_id = kUser;
+    uint64_t group_id = kUser;
+    uint32_t mode = 0;
   };
+
+  // The ids of the user that runs, and of its group.
+  static constexpr uint64_t kUser = 1000;
 
   // A file system that tells names apart by case, or one that does not (as
   // on Windows and macOS).
-  explicit FakeFileSystem(bool ignores_case = false)
-      : ignores_case_(ignores_case) {}
+  explicit FakeFileSystem(bool ignores_case = false);
 
   // Puts a node at `path`, making the folders on the way; a link's `bytes`
   // are its target.
@@ -45,6 +52,13 @@ class FakeFileSystem : public FileSystem {
   void addAlias(const std::string& alias, const std::string& path);
   // Moves `from`, and all below it, to `to`.
   void move(const std::string& from, const std::string& to);
+  // Gives the node at `path` the owner `owner_id`, the group `group_id`
+  // and the mode `mode`.
+  void own(const std::string& path, uint64_t owner_id, uint32_t mode,
+           uint64_t group_id = kUser);
+  // The folders above the tree's own, from the root down: by default the
+  // root alone, root's and of mode 0755.
+  std::vector<ChainEntry>& above() { return above_; }
   // Returns the node at `path`, or null.
   Node* at(const std::string& path);
   const Node* at(const std::string& path) const;
@@ -86,6 +100,9 @@ class FakeFileSystem : public FileSystem {
   int count();
   // Runs the change due after the call just made.
   void changed();
+  // Adds the node at `path` to `*chain`.
+  void describeNode(const std::string& path,
+                    std::vector<ChainEntry>* chain) const;
   // Returns the key of `path` in nodes_.
   std::string key(const std::string& path) const;
   // Returns the full path of the node `id`, or "" where it is gone.
@@ -106,6 +123,7 @@ class FakeFileSystem : public FileSystem {
   size_t stop_after_ = SIZE_MAX;
   size_t change_call_ = 0;
   std::function<void()> change_;
+  std::vector<ChainEntry> above_;
 };
 
 }  // namespace beangen

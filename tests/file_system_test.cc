@@ -116,5 +116,57 @@ TEST_F(MachineFileSystemTest,
   EXPECT_EQ(out->list("missing", &entries), ENOENT);
 }
 
+TEST_F(MachineFileSystemTest, DescribesEachFolderFromTheRootDown) {
+  put("out/.beangen-build.list", "record");
+  std::unique_ptr<FileSystem> files = openFileSystem();
+  std::unique_ptr<Folder> out;
+  ASSERT_EQ(files->openFolder(path("out"), &out), 0);
+  TrustUser user;
+  std::vector<ChainEntry> chain;
+  ASSERT_EQ(out->describe(".beangen-build.list", &user, &chain), 0);
+  ASSERT_GE(chain.size(), 3u);
+  const ChainEntry& folder = chain[chain.size() - 2];
+  const ChainEntry& record = chain.back();
+  EXPECT_EQ(folder.kind, ChainEntry::Kind::kFolder);
+  EXPECT_EQ(record.kind, ChainEntry::Kind::kFile);
+  // Paths as the system names them, its separator between the names.
+  ASSERT_GT(folder.path.size(), 4u);
+  char separator = folder.path[folder.path.size() - 4];
+  EXPECT_TRUE(separator == '/' || separator == '\\') << folder.path;
+  EXPECT_EQ(folder.path.substr(folder.path.size() - 3), "out");
+  EXPECT_EQ(record.path, folder.path + separator + ".beangen-build.list");
+  for (const ChainEntry& entry : chain) {
+    EXPECT_EQ(entry.path.find(".."), std::string::npos) << entry.path;
+  }
+  // What the test made is the user's; the folders above are the machine's,
+  // which the test does not judge.
+  std::vector<ChainEntry> made(chain.end() - 2, chain.end());
+  EXPECT_EQ(trustFault(user, made).reason, Distrust::Reason::kNone)
+      << trustFault(user, made).path;
+  if (record.owner.empty()) {
+    // POSIX: the mode as it is now.
+    fs::permissions(root_ / "out", fs::perms::all);
+    chain.clear();
+    ASSERT_EQ(out->describe(".beangen-build.list", &user, &chain), 0);
+    made.assign(chain.end() - 2, chain.end());
+    Distrust distrust = trustFault(user, made);
+    EXPECT_EQ(distrust.reason, Distrust::Reason::kWriter);
+    EXPECT_EQ(distrust.at, 0u);
+    EXPECT_EQ(distrust.who, "others");
+  }
+  // No record: the chain ends at the folder.
+  chain.clear();
+  ASSERT_EQ(out->describe("missing", &user, &chain), 0);
+  EXPECT_EQ(chain.back().path, folder.path);
+  // The folder moved away from its path: the chain is not its own.
+  std::error_code moved;
+  fs::rename(root_ / "out", root_ / "elsewhere", moved);
+  if (!moved) {
+    fs::create_directories(root_ / "out");
+    chain.clear();
+    EXPECT_EQ(out->describe("", &user, &chain), kMoved);
+  }
+}
+
 }  // namespace
 }  // namespace beangen

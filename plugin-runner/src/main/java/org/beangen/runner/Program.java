@@ -14,7 +14,6 @@ import java.nio.file.StandardCopyOption;
 import java.nio.file.attribute.FileAttribute;
 import java.nio.file.attribute.PosixFilePermission;
 import java.nio.file.attribute.PosixFilePermissions;
-import java.nio.file.attribute.UserPrincipal;
 import java.security.MessageDigest;
 import java.security.NoSuchAlgorithmException;
 import java.util.ArrayList;
@@ -26,11 +25,14 @@ import java.util.Set;
 
 /**
  * The beangen-build a build runs: the one it names, or the one the plugins carry for the
- * machine, written once into a cache folder of the user's own and run from there.
+ * machine, written once into a cache folder of the user's own and run from there, by the rule
+ * of trust ({@link Trust}).
  */
 public final class Program {
-    private static final Set<PosixFilePermission> OWNER_ONLY = PosixFilePermissions.fromString("rwx------");
-    private static final boolean WINDOWS = System.getProperty("os.name", "").startsWith("Windows");
+    private static final Set<PosixFilePermission> OWNER_ONLY =
+            PosixFilePermissions.fromString("rwx------");
+    private static final boolean WINDOWS =
+            System.getProperty("os.name", "").startsWith("Windows");
     /** The variable that names the cache's place, as the user sets it. */
     private static final String CACHE_VARIABLE = WINDOWS ? "LOCALAPPDATA" : "XDG_CACHE_HOME";
 
@@ -38,7 +40,6 @@ public final class Program {
     public final File file;
     /** The platform it is carried for, or null for a program the build names. */
     public final String platform;
-
     private final String howToGive;
 
     private Program(File file, String platform, String howToGive) {
@@ -53,9 +54,11 @@ public final class Program {
      * with {@code howToGive}'s words of the build tool for giving a program, where there is
      * none, or where the cache cannot hold one safely.
      */
-    public static Program forBuild(String executable, File base, String howToGive) throws IOException {
+    public static Program forBuild(String executable, File base, String howToGive)
+            throws IOException {
         if (executable != null && !executable.isEmpty()) {
-            File found = find(executable, base, System.getenv("PATH"), System.getenv("PATHEXT"), WINDOWS);
+            File found = find(executable, base, System.getenv("PATH"), System.getenv("PATHEXT"),
+                    WINDOWS);
             if (found == null) {
                 throw new IOException("beangen-build not found as '" + executable + "' (a path"
                         + " from " + base + ", or a name on PATH): " + howToGive
@@ -71,7 +74,8 @@ public final class Program {
         }
         File program;
         try {
-            program = carried(platform, cacheFolder(System.getenv(), System.getProperty("user.home"), WINDOWS));
+            program = carried(platform,
+                    cacheFolder(System.getenv(), System.getProperty("user.home"), WINDOWS));
         } catch (IOException e) {
             throw new IOException(e.getMessage() + " (" + howToGive + ")", e);
         }
@@ -131,7 +135,8 @@ public final class Program {
                 }
             }
             String version = Program.class.getPackage().getImplementationVersion();
-            engine = "beangen-build " + (version == null ? "dev" : version) + " " + hex(all.digest());
+            engine = "beangen-build " + (version == null ? "dev" : version) + " "
+                    + hex(all.digest());
         }
         return engine;
     }
@@ -144,7 +149,8 @@ public final class Program {
      * entries are no folder), with each ending of {@code pathExt} on Windows. Returns null
      * where there is none.
      */
-    public static File find(String executable, File base, String path, String pathExt, boolean windows) {
+    public static File find(String executable, File base, String path, String pathExt,
+            boolean windows) {
         if (executable.isEmpty()) {
             return null;
         }
@@ -178,32 +184,33 @@ public final class Program {
      * Returns the folder where the carried programs are written: $XDG_CACHE_HOME/beangen or
      * ~/.cache/beangen, and on Windows %LOCALAPPDATA%\beangen.
      */
-    public static File cacheFolder(Map<String, String> environment, String userHome, boolean windows) {
+    public static File cacheFolder(Map<String, String> environment, String userHome,
+            boolean windows) {
         if (windows) {
             String local = environment.get("LOCALAPPDATA");
-            return new File(
-                    local != null && !local.isEmpty() ? new File(local) : new File(userHome, "AppData/Local"),
-                    "beangen");
+            return new File(local != null && !local.isEmpty()
+                    ? new File(local) : new File(userHome, "AppData/Local"), "beangen");
         }
         String cache = environment.get("XDG_CACHE_HOME");
-        return new File(
-                cache != null && new File(cache).isAbsolute() ? new File(cache) : new File(userHome, ".cache"),
-                "beangen");
+        return new File(cache != null && new File(cache).isAbsolute()
+                ? new File(cache) : new File(userHome, ".cache"), "beangen");
     }
 
     /**
      * Returns the program carried for {@code platform}, written into {@code cache}, under a
      * folder of the version and one of the program's own SHA-256: the program the jar holds,
      * executable. Written by an atomic move, so that builds at once each see it whole, and
-     * only where it is missing or has other bytes. Every folder from {@code cache} down must
-     * be the user's own and writable by no one else: another user could put a program there.
-     * Returns null where none is carried; throws, naming the folder, what to do where the
-     * cache cannot hold the program.
+     * only where it is missing or has other bytes. The program and every folder from the root
+     * down to it must pass the rule of trust ({@link Trust}), and none from {@code cache} down
+     * be a link: another user could put another program there. Returns the program by its
+     * path without links, the one checked; null where none is carried; throws, naming the
+     * folder, what to do where the cache cannot hold the program.
      */
     public static File carried(String platform, File cache) throws IOException {
         String name = Platform.programName(platform);
         byte[] bytes;
-        try (InputStream in = Program.class.getResourceAsStream("programs/" + platform + "/" + name)) {
+        try (InputStream in = Program.class.getResourceAsStream(
+                "programs/" + platform + "/" + name)) {
             if (in == null) {
                 return null;
             }
@@ -211,14 +218,14 @@ public final class Program {
         }
         String digest = hex(sha256().digest(bytes));
         String version = Program.class.getPackage().getImplementationVersion();
-        Path folder = ownFolder(cache.toPath(), version == null ? "dev" : version, digest.substring(0, 32));
+        Path folder = ownFolder(cache.toPath(), version == null ? "dev" : version,
+                digest.substring(0, 32));
         Path program = folder.resolve(name);
         // Its bytes and its owner's execute bit, not whether it may run here: a folder
         // mounted noexec is said so when the program does not start, not written again.
         if (Files.isRegularFile(program, LinkOption.NOFOLLOW_LINKS)
-                && Arrays.equals(bytes, Files.readAllBytes(program))
-                && ownerMayRun(program)) {
-            return program.toFile();
+                && Arrays.equals(bytes, Files.readAllBytes(program)) && ownerMayRun(program)) {
+            return trusted(program).toFile();
         }
         Path temporary;
         try {
@@ -232,7 +239,8 @@ public final class Program {
                 throw cacheTrouble(folder, "cannot make a program executable there");
             }
             try {
-                Files.move(temporary, program, StandardCopyOption.ATOMIC_MOVE, StandardCopyOption.REPLACE_EXISTING);
+                Files.move(temporary, program, StandardCopyOption.ATOMIC_MOVE,
+                        StandardCopyOption.REPLACE_EXISTING);
             } catch (AccessDeniedException | FileAlreadyExistsException e) {
                 // Windows: another build runs the program that a build at once put there.
                 if (!Arrays.equals(bytes, Files.readAllBytes(program))) {
@@ -246,7 +254,7 @@ public final class Program {
         } finally {
             Files.deleteIfExists(temporary);
         }
-        return program.toFile();
+        return trusted(program).toFile();
     }
 
     /** Returns whether the owner of {@code program} may run it, by its permissions. */
@@ -260,8 +268,9 @@ public final class Program {
 
     /**
      * Returns the folder {@code names} below {@code cache}, made where it is missing, for the
-     * user alone. Each folder from {@code cache} down that is a link, another user's, or
-     * writable by others is refused: a program there could be replaced.
+     * user alone, by its path without links once it and every folder above it have passed the
+     * rule of trust. A folder from {@code cache} down that is a link is refused: a program
+     * there could be replaced.
      */
     private static Path ownFolder(Path cache, String... names) throws IOException {
         Path folder = cache;
@@ -273,55 +282,43 @@ public final class Program {
         } catch (IOException e) {
             throw cacheTrouble(folder, "cannot make it (" + describe(e) + ")");
         }
-        UserPrincipal user = currentUser();
         for (Path at = folder; ; at = at.getParent()) {
             if (Files.isSymbolicLink(at)) {
-                throw cacheTrouble(
-                        at, "it is a symbolic link, and beangen runs no program" + " through one: remove it");
-            }
-            if (Files.getFileStore(at).supportsFileAttributeView("posix")) {
-                UserPrincipal owner = Files.getOwner(at, LinkOption.NOFOLLOW_LINKS);
-                if (user != null && !owner.equals(user)) {
-                    throw cacheTrouble(
-                            at,
-                            "it belongs to " + owner.getName() + ", not to "
-                                    + user.getName() + ", who could put another program there;"
-                                    + " beangen runs none: remove it");
-                }
-                Set<PosixFilePermission> permissions = Files.getPosixFilePermissions(at, LinkOption.NOFOLLOW_LINKS);
-                if (permissions.contains(PosixFilePermission.GROUP_WRITE)
-                        || permissions.contains(PosixFilePermission.OTHERS_WRITE)) {
-                    throw cacheTrouble(
-                            at,
-                            "others may write it, and put another program"
-                                    + " there; beangen runs none: chmod go-w it, or remove it");
-                }
+                throw cacheTrouble(at, "it is a symbolic link, and beangen runs no program"
+                        + " through one: remove it");
             }
             if (at.equals(cache)) {
-                return folder;
+                break;
             }
         }
+        Path real;
+        try {
+            real = folder.toRealPath();
+        } catch (IOException e) {
+            throw cacheTrouble(folder, "cannot reach it (" + describe(e) + ")");
+        }
+        return trusted(real);
     }
 
     /**
-     * Returns the user this process runs as, the owner of a file it makes; null where the
-     * system tells no owners.
+     * Returns {@code real}, a path without links, where it and every folder above it pass the
+     * rule of trust; else throws, naming the first that does not and who may change it.
      */
-    private static synchronized UserPrincipal currentUser() throws IOException {
-        if (currentUser == null) {
-            Path probe = Files.createTempFile("beangen-owner", ".probe");
-            try {
-                if (Files.getFileStore(probe).supportsFileAttributeView("posix")) {
-                    currentUser = Files.getOwner(probe);
-                }
-            } finally {
-                Files.deleteIfExists(probe);
-            }
+    private static Path trusted(Path real) throws IOException {
+        Trust.User user;
+        List<Trust.Entry> chain;
+        try {
+            user = Trust.running(WINDOWS);
+            chain = Trust.chainOf(real, WINDOWS);
+        } catch (IOException e) {
+            throw cacheTrouble(real, "cannot tell who may change it (" + describe(e) + ")");
         }
-        return currentUser;
+        Trust.Distrust distrust = Trust.fault(user, chain);
+        if (distrust != null) {
+            throw cacheTrouble(distrust.entry.path, distrust.describe(user));
+        }
+        return real;
     }
-
-    private static UserPrincipal currentUser;
 
     /** A cache folder where the carried program cannot be kept or run. */
     private static final class CacheTrouble extends IOException {
@@ -356,7 +353,8 @@ public final class Program {
         while (existing != null && !Files.exists(existing)) {
             existing = existing.getParent();
         }
-        if (existing != null && Files.getFileStore(existing).supportsFileAttributeView("posix")) {
+        if (existing != null
+                && Files.getFileStore(existing).supportsFileAttributeView("posix")) {
             return new FileAttribute<?>[] {PosixFilePermissions.asFileAttribute(OWNER_ONLY)};
         }
         return new FileAttribute<?>[0];
