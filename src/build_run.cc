@@ -292,9 +292,7 @@ bool collectDescriptions(const BuildOptions& options, FileSystem& files,
     int error = files.readFile(path, kLongestDescription, &source, &id);
     if (error == 0 && !seen.insert(id).second) continue;  // named before
     if (error == kTooLarge) {
-      one.made.diagnostics.push_back(about(
-          path, "larger than " + std::to_string(kLongestDescription >> 20) +
-                    " MiB, the most a description may hold"));
+      one.made.diagnostics.push_back(about(path, tooLongDescriptionMessage()));
     } else if (error != 0) {
       one.made.diagnostics.push_back(
           about(path, "cannot read: " + describeFileError(error)));

@@ -117,20 +117,12 @@ std::string typeList() {
   return list;
 }
 
-// Returns what is wrong with the class name `name`, or an empty text.
+// Returns what is wrong with the class name `name` as the name of its file,
+// or an empty text.
 std::string classNameFault(std::string_view name) {
-  NameFault fault = checkClassName(name);
-  if (fault != NameFault::kNone) {
-    return "class name '" + quoted(name) + "' is " +
-           std::string(describeNameFault(fault));
-  }
-  if (name.size() > kLongestClassName) {
-    return "class name '" + quoted(name) + "' is too long: at most " +
-           std::to_string(kLongestClassName) +
-           " bytes, so that its file and the temporary file beside it fit "
-           "a file name";
-  }
-  return std::string();
+  std::string fault;
+  javaFileNameOf(name, &fault);
+  return fault;
 }
 
 // Returns a type that fields of the types `used` name, in their
@@ -373,8 +365,8 @@ MadeClass finish(MadeClass made, const Findings& findings,
   made.diagnostics = findings.located(file, bytes);
   made.made = made.diagnostics.empty();
   if (made.made) {
-    made.path =
-        settings.packageFolder + made.name + std::string(kJavaExtension);
+    std::string unused;
+    made.path = settings.packageFolder + javaFileNameOf(made.name, &unused);
   }
   return made;
 }
@@ -434,6 +426,11 @@ MadeClass makeClass(std::string_view file, std::string_view bytes,
     }
   }
   return finish(std::move(made), findings, file, bytes, settings);
+}
+
+std::string tooLongDescriptionMessage() {
+  return "larger than " + std::to_string(kLongestDescription >> 20) +
+         " MiB, the most a description may hold";
 }
 
 }  // namespace beangen

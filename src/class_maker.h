@@ -20,6 +20,10 @@ namespace beangen {
 // class's fields, and held in memory whole.
 constexpr uint64_t kLongestDescription = uint64_t{64} << 20;
 
+// Returns what beangen-build says of a description longer than
+// kLongestDescription, which it does not read.
+std::string tooLongDescriptionMessage();
+
 // The most errors reported of one description; a note after them says that
 // it has more.
 constexpr size_t kMostErrors = 20;

@@ -4,10 +4,8 @@
 #include "field_types.h"
 
 namespace beangen {
-namespace {
 
-// Returns whether a field of `type` is an item the application gives.
-bool isItem(FieldType type) {
+bool isItemType(FieldType type) {
   switch (type) {
     case FieldType::kInt:
     case FieldType::kString:
@@ -19,13 +17,15 @@ bool isItem(FieldType type) {
   return false;
 }
 
+namespace {
+
 // Calls visit(type, name) for each item field, in order.
 template <typename Visit>
 void forEachItem(const ClassDescription& description, Visit&& visit) {
   description.fields.forEach(
       description.names.locator(),
       [&](FieldType type, const char* name, uint64_t size) {
-        if (isItem(type)) visit(type, std::string_view(name, size));
+        if (isItemType(type)) visit(type, std::string_view(name, size));
       });
 }
 

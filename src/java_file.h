@@ -9,6 +9,7 @@
 
 #include "byte_stream.h"
 #include "class_description.h"
+#include "field_types.h"
 
 namespace beangen {
 
@@ -18,6 +19,10 @@ namespace beangen {
 // class has items.
 void writeJavaFile(const ClassDescription& description, std::string_view header,
                    bool item_constructor, Output& out);
+
+// Returns whether a field of `type` is an item the application gives
+// (TextField, StringItem), which the item constructors take.
+bool isItemType(FieldType type);
 
 // Returns whether `description` has a field of an item type.
 bool hasItemFields(const ClassDescription& description);

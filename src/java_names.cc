@@ -54,6 +54,11 @@ static_assert(noTypeNamesInByteOrder(), "listed in byte order");
 // The names that Windows gives to devices, whatever follows a dot.
 constexpr std::string_view kDevices[] = {"CON", "PRN", "AUX", "NUL"};
 constexpr std::string_view kNumberedDevices[] = {"COM", "LPT"};
+// The digits that number a device: 0 to 9, and Latin-1's superscripts 1, 2
+// and 3 in UTF-8, which Windows takes as digits there too.
+constexpr std::string_view kDeviceDigits[] = {
+    "0", "1", "2", "3",        "4",        "5",       "6",
+    "7", "8", "9", "\xc2\xb9", "\xc2\xb2", "\xc2\xb3"};
 
 bool isStart(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' ||
@@ -71,19 +76,6 @@ bool sameDevice(std::string_view name, std::string_view device) {
   return true;
 }
 
-bool isDeviceName(std::string_view name) {
-  for (std::string_view device : kDevices) {
-    if (sameDevice(name, device)) return true;
-  }
-  for (std::string_view device : kNumberedDevices) {
-    if (name.size() == 4 && name[3] >= '0' && name[3] <= '9' &&
-        sameDevice(name.substr(0, 3), device)) {
-      return true;
-    }
-  }
-  return false;
-}
-
 // Checks one dotted part; `*` passes where `star` allows it.
 NameFault checkPart(std::string_view part, bool star) {
   if (star && part == "*") return NameFault::kNone;
@@ -95,7 +87,7 @@ NameFault checkPart(std::string_view part, bool star) {
   for (std::string_view word : kNoTypeNames) {
     if (part == word) return NameFault::kKeyword;
   }
-  if (isDeviceName(part)) return NameFault::kDeviceName;
+  if (isWindowsDevice(part)) return NameFault::kDeviceName;
   return NameFault::kNone;
 }
 
@@ -182,30 +174,39 @@ NameFault checkFieldName(std::string_view name) {
   return isKeyword(name) ? NameFault::kKeyword : NameFault::kNone;
 }
 
+bool isWindowsDevice(std::string_view name) {
+  std::string_view base = name.substr(0, name.find('.'));
+  while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
+  for (std::string_view device : kDevices) {
+    if (sameDevice(base, device)) return true;
+  }
+  if (base.size() < 4) return false;
+  for (std::string_view device : kNumberedDevices) {
+    if (!sameDevice(base.substr(0, 3), device)) continue;
+    for (std::string_view digit : kDeviceDigits) {
+      if (base.substr(3) == digit) return true;
+    }
+  }
+  return false;
+}
+
 std::string javaFileNameOf(std::string_view name, std::string* fault) {
-  constexpr size_t kMost = kLongestFileName - kJavaExtension.size();
-  constexpr std::string_view kRefused = "/\\:*?\"<>|";
-  std::string file;
-  while (!name.empty()) {
-    std::string_view rest = name;
-    uint32_t c;
-    bool decoded = takeCharacter(&rest, &c);
-    size_t size = decoded ? name.size() - rest.size() : 1;
-    bool kept = decoded && !isInvisible(c) &&
-                (c >= 0x80 || kRefused.find(static_cast<char>(c)) ==
-                                  std::string_view::npos) &&
-                !(file.empty() && c == '.');
-    if (file.size() + (kept ? size : 1) > kMost) break;
-    file.append(kept ? name.substr(0, size) : "_");
-    name.remove_prefix(size);
+  // The device first: it names the file, whatever else is wrong with it.
+  NameFault found =
+      isWindowsDevice(name) ? NameFault::kDeviceName : checkClassName(name);
+  if (found != NameFault::kNone) {
+    *fault = "class name '" + quoted(name) + "' is " +
+             std::string(describeNameFault(found));
+  } else if (name.size() > kLongestClassName) {
+    *fault = "class name '" + quoted(name) + "' is too long: at most " +
+             std::to_string(kLongestClassName) +
+             " bytes, so that its file and the temporary file beside it fit "
+             "a file name";
+  } else {
+    fault->clear();
+    return std::string(name) + std::string(kJavaExtension);
   }
-  if (isDeviceName(file)) {
-    *fault = "class name '" + quoted(file) + "' is " +
-             std::string(describeNameFault(NameFault::kDeviceName));
-    return std::string();
-  }
-  fault->clear();
-  return file + std::string(kJavaExtension);
+  return std::string();
 }
 
 NameFault checkPackageName(std::string_view name) {

@@ -32,14 +32,19 @@ constexpr size_t kLongestClassName =
     kLongestFileName - kTemporaryPrefix.size() - kJavaExtension.size() -
     kTemporarySuffix.size();
 
-// Returns the name of the file that a class named `name`, any bytes, is
-// saved as, by the rules of beangen-build's file names: the name, each
-// character that cannot be seen, that parts folders or that a file system
-// refuses (/ \ : * ? " < > |), and each byte that is no UTF-8, as '_', a
-// leading dot as '_', cut where a character starts so that ".java" after
-// it makes at most kLongestFileName bytes. Returns an empty name, and what
-// refuses it in `*fault`, for a device name that Windows reserves.
+// Returns the name of the file that beangen-build saves the class named
+// `name`, any bytes, as: the name and ".java". Returns an empty name, and
+// what refuses it in `*fault` in beangen-build's words ("class name 'X' is
+// ..."), for a name it does not write: a device name that Windows reserves
+// (isWindowsDevice()), a name checkClassName() refuses, or one longer than
+// kLongestClassName bytes. beangen-build and the playground page name
+// files by this one rule.
 std::string javaFileNameOf(std::string_view name, std::string* fault);
+
+// Returns whether Windows takes the file name `name` for a device: the part
+// before its first dot, spaces at its end dropped, is CON, PRN, AUX or NUL,
+// or COM or LPT and a digit (the superscripts 1, 2 and 3 too), in any case.
+bool isWindowsDevice(std::string_view name);
 
 // Returns whether `c` cannot be seen as it is: a control or format
 // character, a separator of lines, paragraphs or spaces (but the ASCII

@@ -56,23 +56,21 @@ public class JavaKeywords {
     /** Returns whether javac compiles SOURCE, a class named NAME, into OUT. */
     static boolean compiles(JavaCompiler javac, Path out, String name, String source) {
         JavaFileObject file =
-                new SimpleJavaFileObject(URI.create("string:///" + name + ".java"),
-                        JavaFileObject.Kind.SOURCE) {
+                new SimpleJavaFileObject(URI.create("string:///" + name + ".java"), JavaFileObject.Kind.SOURCE) {
                     @Override
                     public CharSequence getCharContent(boolean ignoreErrors) {
                         return source;
                     }
                 };
         DiagnosticCollector<JavaFileObject> said = new DiagnosticCollector<>();
-        return javac.getTask(null, null, said, List.of("-proc:none", "-d", out.toString()),
-                null, List.of(file)).call();
+        return javac.getTask(null, null, said, List.of("-proc:none", "-d", out.toString()), null, List.of(file))
+                .call();
     }
 
     public static void main(String[] args) throws Exception {
         TreeSet<String> keywords = new TreeSet<>();
         TreeSet<String> restricted = new TreeSet<>();
-        BufferedReader in =
-                new BufferedReader(new InputStreamReader(System.in, StandardCharsets.UTF_8));
+        BufferedReader in = new BufferedReader(new InputStreamReader(System.in, StandardCharsets.UTF_8));
         for (String line; (line = in.readLine()) != null; ) {
             if (line.startsWith("keyword ")) {
                 keywords.add(line.substring(8));
@@ -117,7 +115,8 @@ public class JavaKeywords {
             }
         }
         try (java.util.stream.Stream<Path> written = Files.walk(out)) {
-            written.sorted(java.util.Comparator.reverseOrder()).forEach(path -> path.toFile().delete());
+            written.sorted(java.util.Comparator.reverseOrder())
+                    .forEach(path -> path.toFile().delete());
         }
         for (String word : noType) {
             if (!restricted.contains(word)) {

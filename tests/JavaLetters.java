@@ -64,13 +64,12 @@ public class JavaLetters {
         for (int[] range : OTHER_IGNORABLES) {
             if (c >= range[0] && c <= range[1]) return true;
         }
-        return c == 0x2800;  // BRAILLE PATTERN BLANK
+        return c == 0x2800; // BRAILLE PATTERN BLANK
     }
 
     public static void main(String[] arguments) {
         int feature = Runtime.version().feature();
-        System.out.println("// The letters and digits of Java identifiers beyond ASCII, as Java "
-                + feature);
+        System.out.println("// The letters and digits of Java identifiers beyond ASCII, as Java " + feature);
         System.out.println("// defines them, and the characters beyond ASCII that cannot be seen.");
         System.out.println("// Made by tests/JavaLetters.java: do not edit.");
         System.out.println("#ifndef BEANGEN_JAVA_LETTERS_H_");
@@ -89,17 +88,20 @@ public class JavaLetters {
         System.out.println("inline constexpr int kJavaLettersVersion = " + feature + ";");
         System.out.println();
         System.out.println("// clang-format off");
-        ranges("kJavaIdentifierStarts", "Code points that may start an identifier.",
+        ranges(
+                "kJavaIdentifierStarts",
+                "Code points that may start an identifier.",
                 c -> Character.isJavaIdentifierStart(c) && !ignorable(c));
         System.out.println();
-        ranges("kJavaIdentifierParts",
+        ranges(
+                "kJavaIdentifierParts",
                 "Code points that may continue an identifier but not start one.",
-                c -> Character.isJavaIdentifierPart(c) && !ignorable(c)
-                        && !Character.isJavaIdentifierStart(c));
+                c -> Character.isJavaIdentifierPart(c) && !ignorable(c) && !Character.isJavaIdentifierStart(c));
         System.out.println();
-        ranges("kInvisible",
+        ranges(
+                "kInvisible",
                 "Code points that cannot be seen: controls, format characters, separators,\n"
-                + "// default-ignorables and the blank Braille pattern.",
+                        + "// default-ignorables and the blank Braille pattern.",
                 JavaLetters::invisible);
         System.out.println("// clang-format on");
         System.out.println();

@@ -146,6 +146,7 @@ case $check in
     row keyword.txt 'class int a' "d/keyword.txt:1:1: error: class name 'class' is a Java keyword"
     row digit.txt ' 3x int a' "d/digit.txt:1:2: error: class name '3x' is not a Java name"
     row device.txt 'Con int a' "d/device.txt:1:1: error: class name 'Con' is a device name on Windows"
+    row device-dot.txt 'nul.x int a' "d/device-dot.txt:1:1: error: class name 'nul.x' is a device name on Windows"
     row escape.txt 'Esc \033[31mred x' "d/escape.txt:1:5: error: invalid type '\\x1b[31mred' $types"
     row long.txt "L $(printf 'q%.0s' $(seq 100)) a" \
       "d/long.txt:1:3: error: invalid type '$(printf 'q%.0s' $(seq 64))...' $types"

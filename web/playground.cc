@@ -1,8 +1,11 @@
-// The playground page's module: beangen, and beangen-build's header, item
-// constructors and checks, run in memory on the bytes the page hands it.
+// The playground page's module: beangen, and beangen-build's making of a
+// class with its header, item constructors and checks, run on the bytes the
+// page hands it; beangen-build's rules for the names of files and for what
+// its diagnostics escape, which the page shows by.
 #include <emscripten.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,38 +20,51 @@
 
 namespace {
 
-// What the last run gave: the class file, or beangen's own error text; the
-// explanation in beangen-build's words, a line each; the class's name, the
-// name of the file it is saved as, or why it cannot be.
-beangen::BufferSink written;
+// What the last run gave besides its output: the explanation of an error in
+// beangen-build's words, a line each; the name of the file the class is
+// saved as, or why it cannot be.
 std::string explanation;
-std::string class_name;
 std::string file_name;
 std::string file_fault;
 
-// Hands the page the first bytes of a class while the rest is written, so
-// that a large class's first screen shows before its last line is made.
-EM_JS(void, beangen_first_bytes, (const char* data, size_t size), {
-  if (typeof beangenFirstBytes === "function") {
-    beangenFirstBytes(HEAPU8.slice(data, data + size));
-  }
-});
+// The page's side of a run: the description's bytes, read piece by piece
+// from the page, from the start again after Module.rewind(); and what the
+// run writes, handed to the page as it is written. So the module's memory
+// holds no copy of a large description or class.
+EM_JS(size_t, beangen_read_input, (char* buffer, size_t capacity),
+      { return Module.readInput(buffer, capacity); });
+EM_JS(void, beangen_rewind_input, (), { Module.rewindInput(); });
+EM_JS(void, beangen_write_output, (const char* data, size_t size),
+      { Module.writeOutput(data, size); });
+EM_JS(void, beangen_drop_output, (), { Module.dropOutput(); });
 
-// Passes what beangen writes on to `written`, and its first piece to the
-// page as well.
-class FirstBytesSink : public beangen::ByteSink {
+class PageSource : public beangen::ByteSource {
+ public:
+  beangen::IoResult read(char* buffer, size_t capacity) override {
+    return beangen::IoResult{beangen_read_input(buffer, capacity), 0};
+  }
+};
+
+class PageSink : public beangen::ByteSink {
  public:
   beangen::IoResult write(const char* data, size_t size) override {
-    if (!told_) {
-      told_ = true;
-      beangen_first_bytes(data, size);
-    }
-    return written.write(data, size);
+    beangen_write_output(data, size);
+    return beangen::IoResult{size, 0};
   }
-
- private:
-  bool told_ = false;
 };
+
+// Reads the description from its start into `*bytes`: its first `most`
+// bytes, and more where there are.
+void readInput(uint64_t most, std::string* bytes) {
+  beangen_rewind_input();
+  PageSource in;
+  char buffer[64 << 10];
+  while (bytes->size() <= most) {
+    size_t got = in.read(buffer, sizeof buffer).count;
+    if (got == 0) break;
+    bytes->append(buffer, got);
+  }
+}
 
 // Splits the imports at newlines, spaces and commas.
 std::vector<std::string> splitImports(std::string_view text) {
@@ -66,132 +82,171 @@ std::vector<std::string> splitImports(std::string_view text) {
   return names;
 }
 
-// Returns `message` about the place `where`, as the page explains it:
-// "line 1, column 7: MESSAGE", or the message alone for no place; escaped
-// as beangen-build's diagnostics are, so that nothing in it hides or turns
-// the text's direction.
-std::string explain(beangen::Location where, const std::string& message) {
-  std::string shown = beangen::escaped(message);
-  if (where.line == 0) return shown;
-  return "line " + std::to_string(where.line) + ", column " +
-         std::to_string(where.column) + ": " + shown;
-}
-
-// Returns `diagnostics` as the page explains them, a line each.
-std::string explanationOf(const std::vector<beangen::Diagnostic>& diagnostics) {
-  std::string lines;
-  for (const beangen::Diagnostic& diagnostic : diagnostics) {
-    if (!lines.empty()) lines += "\n";
-    lines += explain(diagnostic.at, diagnostic.message);
+// Adds `diagnostic` to the explanation as the page shows it: "line 1,
+// column 7: MESSAGE", "line 2, column 5: note: MESSAGE", or the message
+// alone for no place; escaped as beangen-build's diagnostics are, so that
+// nothing in it hides or turns the text's direction.
+void explain(const beangen::Diagnostic& diagnostic) {
+  if (!explanation.empty()) explanation += "\n";
+  if (diagnostic.at.line != 0) {
+    explanation += "line " + std::to_string(diagnostic.at.line) + ", column " +
+                   std::to_string(diagnostic.at.column) + ": ";
   }
-  return lines;
+  if (diagnostic.severity == beangen::Diagnostic::Severity::kNote) {
+    explanation += "note: ";
+  }
+  explanation += beangen::escaped(diagnostic.message);
 }
 
-// Runs beangen on `input`: its class or its exact error text, and the
-// explanation of an error: every fault of the description, in
-// beangen-build's words. Returns its exit status.
-int runBeangen(std::string_view input) {
-  beangen::BytesSource in(input);
+// Runs beangen on the description: its class or its exact error text, the
+// explanation of an error (every fault of the description, in
+// beangen-build's words), and the name of the class's file. Returns its
+// exit status, or -1 where memory ran out.
+int runBeangen() {
+  PageSource in;
   beangen::ReadOutcome read = beangen::readClassDescription(in);
   if (read.fault.kind == beangen::ReadFault::Kind::kOutOfMemory) return -1;
-  FirstBytesSink sink;
+  PageSink sink;
   beangen::Output out(sink);
   if (!out.allocated()) return -1;
   if (read.ok()) {
     beangen::writeClassSource(read.description, out);
-    class_name = std::string(read.description.text(read.description.className));
+    file_name = beangen::javaFileNameOf(
+        read.description.text(read.description.className), &file_fault);
   } else {
     beangen::printReadFault(read, out);
-    explanation = explanationOf(
-        beangen::makeClass("", input, beangen::ClassSettings()).diagnostics);
+    // Every fault, where beangen-build would read the description; else
+    // the reader's, its place from the bytes before it.
+    std::string bytes;
+    readInput(beangen::kLongestDescription, &bytes);
+    if (bytes.size() <= beangen::kLongestDescription) {
+      for (const beangen::Diagnostic& diagnostic :
+           beangen::makeClass("", bytes, beangen::ClassSettings())
+               .diagnostics) {
+        explain(diagnostic);
+      }
+    } else {
+      bytes.clear();
+      readInput(read.fault.offset, &bytes);
+      beangen::Diagnostic diagnostic;
+      diagnostic.at = beangen::locationOf(bytes, read.fault.offset);
+      diagnostic.message = beangen::readFaultMessage(read);
+      explain(diagnostic);
+    }
   }
   if (!out.flush()) return -1;
   return read.ok() ? 0 : 1;
 }
 
-// Runs beangen-build's making of one class on `input`, with its header and
-// constructors and every check of its names. Returns its exit status.
-int runBeangenBuild(std::string_view input,
-                    const beangen::ClassSettings& settings) {
-  beangen::MadeClass made = beangen::makeClass("", input, settings);
+// Runs beangen-build's making of one class on the description, with its
+// header and constructors and every check of its names. Returns its exit
+// status, or -1 where memory ran out.
+int runBeangenBuild(const beangen::ClassSettings& settings) {
+  std::string bytes;
+  readInput(beangen::kLongestDescription, &bytes);
+  if (bytes.size() > beangen::kLongestDescription) {
+    beangen::Diagnostic diagnostic;
+    diagnostic.message = beangen::tooLongDescriptionMessage();
+    explain(diagnostic);
+    return 1;
+  }
+  beangen::MadeClass made = beangen::makeClass("", bytes, settings);
+  PageSink sink;
   if (made.made) {
-    written.write(made.text.data(), made.text.size());
-    class_name = made.name;
+    sink.write(made.text.data(), made.text.size());
+    file_name = beangen::javaFileNameOf(made.name, &file_fault);
     return 0;
   }
   // Beside beangen-build's words, beangen's own text, where it has one.
-  beangen::BytesSource in(input);
+  beangen::BytesSource in(bytes);
   beangen::ReadOutcome read = beangen::readClassDescription(in);
-  beangen::Output out(written);
+  beangen::Output out(sink);
   if (out.allocated()) beangen::printReadFault(read, out);
   if (!out.allocated() || !out.flush()) return -1;
-  explanation = explanationOf(made.diagnostics);
+  for (const beangen::Diagnostic& diagnostic : made.diagnostics) {
+    explain(diagnostic);
+  }
   return 1;
 }
+
+// The characters that beangen-build's diagnostics escape, as ranges of
+// code points, first and last: made once from its own rule.
+std::vector<uint32_t> invisible_ranges;
 
 }  // namespace
 
 extern "C" {
 
-// Runs on the `size` bytes at `input` what beangen does with them on
-// standard input. With a package, imports (separated by newlines, spaces
-// or commas) or `item_constructor`, writes the class file as beangen-build
-// does with those settings, and refuses what it refuses. Returns the exit
-// status: beangen's 0 or 1; beangen-build's 0, 1, or 2 for a package or
-// import that is no Java name. What it wrote is at beangen_output(),
-// beangen_output_size() bytes; the explanation of an error at
-// beangen_explanation(); the class's name at beangen_class_name(), and the
-// name of the file it is saved as at beangen_file_name(), or why it cannot
-// be at beangen_file_fault(). A class's first bytes go to beangenFirstBytes
-// as well, where the page has one, while the rest is written.
-int beangen_run(const char* input, size_t size, const char* package_name,
-                const char* imports, int item_constructor) {
-  written = beangen::BufferSink();
+// Runs on the description, which Module.readInput() gives, what beangen
+// does with it on standard input, its output to Module.writeOutput(). With
+// a package, imports (separated by newlines, spaces or commas) or
+// `item_constructor`, writes the class file as beangen-build does with
+// those settings, and refuses what it refuses. Returns the exit status:
+// beangen's 0 or 1; beangen-build's 0, 1, or 2 for a package or import that
+// is no Java name. The explanation of an error is at beangen_explanation();
+// the name of the file a class is saved as at beangen_file_name(), or why
+// it cannot be at beangen_file_fault().
+int beangen_run(const char* package_name, const char* imports,
+                int item_constructor) {
   explanation.clear();
-  class_name.clear();
   file_name.clear();
   file_fault.clear();
-  std::string_view bytes(input, size);
   std::vector<std::string> names = splitImports(imports);
   int status;
   if (*package_name == '\0' && names.empty() && item_constructor == 0) {
-    status = runBeangen(bytes);
+    status = runBeangen();
   } else {
     std::string fault = beangen::settingsFault(package_name, names);
     if (!fault.empty()) {
       std::string text = "beangen-build: error: " + fault + "\n";
-      written.write(text.data(), text.size());
-      explanation = fault;
+      PageSink().write(text.data(), text.size());
+      explanation = beangen::escaped(fault);
       return 2;
     }
-    status = runBeangenBuild(
-        bytes, beangen::ClassSettings{beangen::classHeader(package_name, names),
-                                      beangen::packageFolder(package_name),
-                                      item_constructor != 0});
+    status = runBeangenBuild(beangen::ClassSettings{
+        beangen::classHeader(package_name, names),
+        beangen::packageFolder(package_name), item_constructor != 0});
   }
   if (status < 0) {
-    written = beangen::BufferSink();
-    explanation = "out of memory";
+    // What was written goes, and beangen's words take its place.
+    beangen_drop_output();
     static constexpr std::string_view kOutOfMemory = "beangen: out of memory\n";
-    written.write(kOutOfMemory.data(), kOutOfMemory.size());
+    PageSink().write(kOutOfMemory.data(), kOutOfMemory.size());
+    explanation = "out of memory";
+    file_name.clear();
     return 1;
   }
-  if (status == 0) {
-    file_name = beangen::javaFileNameOf(class_name, &file_fault);
-    file_fault = beangen::escaped(file_fault);
-  }
+  file_fault = beangen::escaped(file_fault);
   return status;
 }
 
-const char* beangen_output() { return written.bytes().data(); }
-size_t beangen_output_size() { return written.bytes().size(); }
 const char* beangen_explanation() { return explanation.data(); }
 size_t beangen_explanation_size() { return explanation.size(); }
-const char* beangen_class_name() { return class_name.data(); }
-size_t beangen_class_name_size() { return class_name.size(); }
 const char* beangen_file_name() { return file_name.data(); }
 size_t beangen_file_name_size() { return file_name.size(); }
 const char* beangen_file_fault() { return file_fault.data(); }
 size_t beangen_file_fault_size() { return file_fault.size(); }
+
+// Returns the ranges of the characters that cannot be seen as they are
+// (isInvisible()), first and last code point of each, in order;
+// beangen_invisible_size() numbers.
+const uint32_t* beangen_invisible() {
+  if (invisible_ranges.empty()) {
+    for (uint32_t c = 0; c <= 0x10FFFF; ++c) {
+      if (!beangen::isInvisible(c)) continue;
+      if (!invisible_ranges.empty() && invisible_ranges.back() + 1 == c) {
+        invisible_ranges.back() = c;
+      } else {
+        invisible_ranges.push_back(c);
+        invisible_ranges.push_back(c);
+      }
+    }
+  }
+  return invisible_ranges.data();
+}
+size_t beangen_invisible_size() {
+  beangen_invisible();
+  return invisible_ranges.size();
+}
 
 }  // extern "C"

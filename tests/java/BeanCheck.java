@@ -27,8 +27,7 @@ public class BeanCheck {
     // type: a field of an item type (declared with another type than its
     // accessors) is given a new item, whose own getter must then hold the
     // value.
-    static void checkField(Class<?> type, Object bean, Field field, int index)
-            throws Exception {
+    static void checkField(Class<?> type, Object bean, Field field, int index) throws Exception {
         String accessor = capitalized(field.getName());
         Method getter = type.getMethod("get" + accessor);
         Class<?> valueType = getter.getReturnType();
@@ -75,7 +74,8 @@ public class BeanCheck {
     // Returns whether one of the item's getters returns `value`.
     static boolean holds(Object item, Class<?> valueType, Object value) throws Exception {
         for (Method method : item.getClass().getMethods()) {
-            if (method.getParameterCount() == 0 && method.getReturnType() == valueType
+            if (method.getParameterCount() == 0
+                    && method.getReturnType() == valueType
                     && method.getName().startsWith("get")
                     && value.equals(method.invoke(item))) {
                 return true;

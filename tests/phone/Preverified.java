@@ -82,9 +82,9 @@ public class Preverified {
             return "version " + foundMajor + "." + foundMinor + ", not " + major + "." + minor;
         }
         String[] utf8 = constants(in);
-        in.readUnsignedShort();  // access
-        in.readUnsignedShort();  // this
-        in.readUnsignedShort();  // super
+        in.readUnsignedShort(); // access
+        in.readUnsignedShort(); // this
+        in.readUnsignedShort(); // super
         int interfaces = in.readUnsignedShort();
         in.skipBytes(2 * interfaces);
         int fields = in.readUnsignedShort();
@@ -95,7 +95,7 @@ public class Preverified {
         }
         int count = in.readUnsignedShort();
         for (int i = 0; i < count; i++) {
-            in.readUnsignedShort();  // access
+            in.readUnsignedShort(); // access
             String name = utf8[in.readUnsignedShort()] + utf8[in.readUnsignedShort()];
             String fault = attributes(in, utf8, name);
             if (fault != null) return fault;
@@ -114,13 +114,38 @@ public class Preverified {
         for (int i = 1; i < count; i++) {
             int tag = in.readUnsignedByte();
             switch (tag) {
-                case 1: utf8[i] = in.readUTF(); break;
-                case 3: case 4: in.skipBytes(4); break;
-                case 5: case 6: in.skipBytes(8); i++; break;
-                case 7: case 8: case 16: case 19: case 20: in.skipBytes(2); break;
-                case 9: case 10: case 11: case 12: case 17: case 18: in.skipBytes(4); break;
-                case 15: in.skipBytes(3); break;
-                default: throw new IOException("constant pool tag " + tag);
+                case 1:
+                    utf8[i] = in.readUTF();
+                    break;
+                case 3:
+                case 4:
+                    in.skipBytes(4);
+                    break;
+                case 5:
+                case 6:
+                    in.skipBytes(8);
+                    i++;
+                    break;
+                case 7:
+                case 8:
+                case 16:
+                case 19:
+                case 20:
+                    in.skipBytes(2);
+                    break;
+                case 9:
+                case 10:
+                case 11:
+                case 12:
+                case 17:
+                case 18:
+                    in.skipBytes(4);
+                    break;
+                case 15:
+                    in.skipBytes(3);
+                    break;
+                default:
+                    throw new IOException("constant pool tag " + tag);
             }
         }
         return utf8;
@@ -147,8 +172,8 @@ public class Preverified {
     }
 
     static String code(DataInputStream in, String[] utf8) throws IOException {
-        in.readUnsignedShort();  // max_stack
-        in.readUnsignedShort();  // max_locals
+        in.readUnsignedShort(); // max_stack
+        in.readUnsignedShort(); // max_locals
         byte[] code = new byte[in.readInt()];
         in.readFully(code);
         TreeSet<Integer> starts = new TreeSet<>();
@@ -170,8 +195,7 @@ public class Preverified {
             if ("StackMapTable".equals(name)) return "a StackMapTable attribute";
             if ("StackMap".equals(name)) {
                 if (offsets != null) return "two StackMap attributes";
-                offsets = stackMap(new DataInputStream(new java.io.ByteArrayInputStream(body)),
-                        body.length);
+                offsets = stackMap(new DataInputStream(new java.io.ByteArrayInputStream(body)), body.length);
                 if (offsets == null) return "a StackMap attribute that does not parse";
             }
         }
@@ -198,14 +222,14 @@ public class Preverified {
         for (int i = 0; i < entries; i++) {
             offsets.add(in.readUnsignedShort());
             read += 2;
-            for (int list = 0; list < 2; list++) {  // the locals, then the stack
+            for (int list = 0; list < 2; list++) { // the locals, then the stack
                 int items = in.readUnsignedShort();
                 read += 2;
                 for (int item = 0; item < items; item++) {
                     int tag = in.readUnsignedByte();
                     read++;
                     if (tag > 8) return null;
-                    if (tag == 7 || tag == 8) {  // an object's class, a new's offset
+                    if (tag == 7 || tag == 8) { // an object's class, a new's offset
                         in.skipBytes(2);
                         read += 2;
                     }
@@ -266,23 +290,23 @@ public class Preverified {
 
     static {
         for (int op = 0x00; op <= 0xc3; op++) LENGTHS[op] = 1;
-        LENGTHS[0x10] = 2;  // bipush
-        LENGTHS[0x11] = 3;  // sipush
-        LENGTHS[0x12] = 2;  // ldc
-        LENGTHS[0x13] = 3;  // ldc_w
-        LENGTHS[0x14] = 3;  // ldc2_w
-        for (int op = 0x15; op <= 0x19; op++) LENGTHS[op] = 2;  // loads
-        for (int op = 0x36; op <= 0x3a; op++) LENGTHS[op] = 2;  // stores
-        LENGTHS[0x84] = 3;  // iinc
-        for (int op = 0xb2; op <= 0xb8; op++) LENGTHS[op] = 3;  // fields, invokes
-        LENGTHS[0xb9] = 5;  // invokeinterface
-        LENGTHS[0xba] = 5;  // invokedynamic
-        LENGTHS[0xbb] = 3;  // new
-        LENGTHS[0xbc] = 2;  // newarray
-        LENGTHS[0xbd] = 3;  // anewarray
-        LENGTHS[0xc0] = 3;  // checkcast
-        LENGTHS[0xc1] = 3;  // instanceof
-        LENGTHS[0xc5] = 4;  // multianewarray
+        LENGTHS[0x10] = 2; // bipush
+        LENGTHS[0x11] = 3; // sipush
+        LENGTHS[0x12] = 2; // ldc
+        LENGTHS[0x13] = 3; // ldc_w
+        LENGTHS[0x14] = 3; // ldc2_w
+        for (int op = 0x15; op <= 0x19; op++) LENGTHS[op] = 2; // loads
+        for (int op = 0x36; op <= 0x3a; op++) LENGTHS[op] = 2; // stores
+        LENGTHS[0x84] = 3; // iinc
+        for (int op = 0xb2; op <= 0xb8; op++) LENGTHS[op] = 3; // fields, invokes
+        LENGTHS[0xb9] = 5; // invokeinterface
+        LENGTHS[0xba] = 5; // invokedynamic
+        LENGTHS[0xbb] = 3; // new
+        LENGTHS[0xbc] = 2; // newarray
+        LENGTHS[0xbd] = 3; // anewarray
+        LENGTHS[0xc0] = 3; // checkcast
+        LENGTHS[0xc1] = 3; // instanceof
+        LENGTHS[0xc5] = 4; // multianewarray
     }
 
     static void fail(String what) {

@@ -46,7 +46,11 @@ public class Screen {
                 waitForLine(robot, args[1], args[2], Integer.parseInt(args[3]), 0);
                 break;
             case "shot":
-                shot(robot, args[1], Integer.parseInt(args[2], 16), Integer.parseInt(args[3]),
+                shot(
+                        robot,
+                        args[1],
+                        Integer.parseInt(args[2], 16),
+                        Integer.parseInt(args[3]),
                         Integer.parseInt(args[4]));
                 break;
             default:
@@ -107,8 +111,8 @@ public class Screen {
         while ((found = count(screen = robot.createScreenCapture(whole), colour)) < pixels) {
             if (System.nanoTime() > end) {
                 ImageIO.write(screen, "png", new File(file));
-                fail("the screen (" + file + ") shows " + found + " pixels of " + hex(colour)
-                        + ", not " + pixels + ", after " + seconds + " s");
+                fail("the screen (" + file + ") shows " + found + " pixels of " + hex(colour) + ", not " + pixels
+                        + ", after " + seconds + " s");
             }
             Thread.sleep(200);
         }

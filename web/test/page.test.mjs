@@ -13,43 +13,27 @@
 import { after, before, beforeEach, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
-import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath, pathToFileURL } from 'node:url';
-import { chromium } from 'playwright-core';
+import { join } from 'node:path';
+import * as shared from '../page_driver.mjs';
+import { fields, launch, native, pageUrl, screenshots, source, typeList, types, unescaped } from '../page_driver.mjs';
 
-const here = dirname(fileURLToPath(import.meta.url));
-const source = resolve(here, '../..');
-const pagePath = resolve(process.env.BEANGEN_PAGE ?? join(source, 'build-web/web/beangen.html'));
-const beangen = resolve(process.env.BEANGEN ?? join(source, 'build/beangen'));
-const beangenBuild = resolve(process.env.BEANGEN_BUILD ?? join(source, 'build/beangen-build'));
-const screenshots = resolve(process.env.BEANGEN_SCREENSHOTS ?? join(source, 'build-web'));
 const cases = join(source, 'tests/cases');
+const beangenBuild = process.env.BEANGEN_BUILD ?? join(source, 'build/beangen-build');
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
-const pageUrl = pathToFileURL(pagePath).href;
 
 let browser;
 let context;
 let page;
 let work;
 
-/** Returns what the native beangen writes for `input`, and its status. */
-function native(input) {
-  const run = spawnSync(beangen, [], { input, maxBuffer: 1 << 30 });
-  return { out: run.stdout, status: run.status };
-}
-
 /** Waits until the page has shown the whole of its latest run. */
-async function settled() {
-  await page.waitForFunction(() => document.getElementById('class').dataset.complete === 'true');
-}
+const settled = () => shared.settled(page);
 
 /** Marks the shown run as old, so that settled() waits for the next. */
-async function expectRun() {
-  await page.evaluate(() => { document.getElementById('class').dataset.complete = 'false'; });
-}
+const expectRun = () => shared.expectRun(page);
 
 /** Types `text` as the description and returns the page's status. */
 async function type(text) {
@@ -60,35 +44,13 @@ async function type(text) {
 }
 
 /** Opens `bytes` as a description file and returns the page's status. */
-async function open(bytes, name = 'Description.txt') {
-  await expectRun();
-  await page.setInputFiles('#file', { name, mimeType: 'text/plain', buffer: Buffer.from(bytes) });
-  await settled();
-  return page.textContent('#status');
-}
+const open = (bytes, name) => shared.open(page, bytes, name);
 
-/**
- * Returns the download the page asks for at a click on Download: its name
- * and bytes. The browser is not asked to save it: after many downloads
- * Chromium ignores some.
- */
-async function asked() {
-  await page.evaluate(() => {
-    window.asked = null;
-    window.realClick = HTMLAnchorElement.prototype.click;
-    HTMLAnchorElement.prototype.click = function () { window.asked = { name: this.download, href: this.href }; };
-  });
-  try {
-    await page.click('#download');
-    const got = await page.evaluate(async () => ({
-      name: window.asked.name,
-      bytes: [...new Uint8Array(await (await fetch(window.asked.href)).arrayBuffer())],
-    }));
-    return { name: got.name, bytes: Buffer.from(got.bytes) };
-  } finally {
-    await page.evaluate(() => { HTMLAnchorElement.prototype.click = window.realClick; });
-  }
-}
+/** Returns the download the page asks for at a click on Download. */
+const asked = () => shared.asked(page);
+
+/** Returns what beangen-build says and writes for `bytes` with `settings`. */
+const built = (bytes, settings) => shared.built(work, bytes, settings);
 
 /**
  * Returns a page loaded in a context of its own, its timers and frames on a
@@ -113,21 +75,10 @@ async function settings(pkg, imports, constructor) {
   await page.setChecked('#item-constructor', constructor);
 }
 
-/** Returns `count` pairs of fields, as a description's lines. */
-function fields(count, extra = '') {
-  let text = 'Big\n';
-  for (let i = 0; i < count; ++i) text += `${['int', 'String', 'TextField', 'StringItem'][i % 4]} field_${i}${extra}\n`;
-  return text;
-}
-
 before(async () => {
   work = mkdtempSync(join(tmpdir(), 'beangen-page-'));
-  browser = await chromium.launch({
-    executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
-    args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync', '--no-first-run'],
-  });
-  context = await browser.newContext({ viewport: { width: 1200, height: 800 } });
+  browser = await launch();
+  context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
   await context.grantPermissions(['clipboard-read', 'clipboard-write']);
   page = await context.newPage();
   await page.goto(pageUrl);
@@ -138,7 +89,7 @@ before(async () => {
 // settings, a desktop's window in the light.
 beforeEach(async () => {
   if (!page) return;
-  await page.setViewportSize({ width: 1200, height: 800 });
+  await page.setViewportSize({ width: 1280, height: 800 });
   await page.emulateMedia({ colorScheme: 'light' });
   if (await page.isVisible('#close-file')) await page.click('#close-file');
   await settings('', '', false);
@@ -149,6 +100,23 @@ after(async () => {
   rmSync(work, { recursive: true, force: true });
 });
 
+/**
+ * Checks the class the page shows for `bytes`, which native beangen makes
+ * as `expected`: downloaded byte for byte where beangen-build would write
+ * its file, else shown, and its download refused in beangen-build's words.
+ */
+async function checkClass(what, bytes, expected) {
+  if (!(await page.isDisabled('#download'))) {
+    assert.deepEqual((await asked()).bytes, expected.out, what);
+    return;
+  }
+  // Refused by the rule of the class's file name (the table of
+  // download-names.txt holds it), as beangen-build refuses to write it.
+  assert.match(await page.textContent('#said'), /^Download: class name '.*' is /, what);
+  assert.equal(built(bytes, {}).status, 1, what);
+  assert.equal(await page.textContent('#class'), expected.out.toString('utf8'), what);
+}
+
 test('every case, opened as a file, gives the native output byte for byte', async () => {
   for (const name of readdirSync(cases).filter((n) => n.endsWith('.in')).sort()) {
     const input = readFileSync(join(cases, name));
@@ -156,7 +124,7 @@ test('every case, opened as a file, gives the native output byte for byte', asyn
     const status = await open(input, name);
     assert.equal(status, String(expected.status), name);
     if (expected.status === 0) {
-      assert.deepEqual((await asked()).bytes, expected.out, name);
+      await checkClass(name, input, expected);
     } else {
       assert.equal(await page.textContent('#class'), expected.out.toString('utf8'), name);
       assert.equal(await page.isDisabled('#download'), true, name);
@@ -182,7 +150,7 @@ test('every case that is text, typed, gives the native output for its bytes', as
     const expected = native(bytes);
     assert.equal(status, String(expected.status), name);
     if (expected.status === 0) {
-      assert.deepEqual((await asked()).bytes, expected.out, name);
+      await checkClass(name, bytes, expected);
     } else {
       assert.equal(await page.textContent('#class'), expected.out.toString('utf8'), name);
     }
@@ -194,7 +162,7 @@ test('every case that is text, typed, gives the native output for its bytes', as
 test('an error shows beangen\'s text and status, explained with its line and column', async () => {
   const rows = [
     ['Point\nint x\nBool done\n', 'Invalid type: Bool\nError. Usage: ',
-     "line 3, column 1: invalid type 'Bool' (types: int, String, TextField, StringItem)"],
+     `line 3, column 1: invalid type 'Bool' ${typeList}`],
     ['Order int', 'Error. Usage: ', "line 1, column 7: type 'int' has no field name after it"],
     ['Order', '', "line 1, column 1: class 'Order' has no fields"],
     ['  \n', 'Error. Usage: ', 'line 2, column 1: empty description: no class name'],
@@ -203,11 +171,11 @@ test('an error shows beangen\'s text and status, explained with its line and col
     // beangen-build says them.
     ['Caf\u00e9 Bool x', null,
      "line 1, column 1: class name 'Caf\u00e9' is not an ASCII Java name (a class name names a file)\n" +
-     "line 1, column 6: invalid type 'Bool' (types: int, String, TextField, StringItem)"],
+     `line 1, column 6: invalid type 'Bool' ${typeList}`],
     ['Point \u202eabc int x', null,
-     "line 1, column 7: invalid type '\\xe2\\x80\\xaeabc' (types: int, String, TextField, StringItem)\n" +
+     `line 1, column 7: invalid type '\\xe2\\x80\\xaeabc' ${typeList}\n` +
      "line 1, column 12: field name 'int' is a Java keyword\n" +
-     "line 1, column 16: invalid type 'x' (types: int, String, TextField, StringItem)"],
+     `line 1, column 16: invalid type 'x' ${typeList}`],
   ];
   for (const [text, exact, plain] of rows) {
     assert.equal(await type(text), '1', text);
@@ -243,40 +211,17 @@ function random(seed) {
 function randomDescription(next) {
   const pick = (list) => list[Math.floor(next() * list.length)];
   const classes = ['Point', 'Order', 'class', 'CON', 'Caf\u00e9', 'a\u200bb', '\u202eabc', '3x', '_', 'Big_1', 'B\u00a0c'];
-  const types = ['int', 'String', 'TextField', 'StringItem', 'int', 'String', 'Bool', 'INT'];
+  const tokens = [...types, ...types, 'Bool', 'INT'];
   const names = ['x', 'age', 'class', 'a\u200bb', 'caf\u00e9', '_', '3d', '\u202eabc', 'name$', 'x'];
   const spaces = [' ', ' ', '\n', '\n', '\t', '\r\n', '  ', '\r', '\f'];
   let text = next() < 0.1 ? '\ufeff' : '';
   if (next() < 0.1) text += pick(spaces);
   text += pick(classes);
   const pairs = Math.floor(next() * 6);
-  for (let i = 0; i < pairs; ++i) text += pick(spaces) + pick(types) + pick(spaces) + pick(names);
-  if (next() < 0.1) text += pick(spaces) + pick(types);
+  for (let i = 0; i < pairs; ++i) text += pick(spaces) + pick(tokens) + pick(spaces) + pick(names);
+  if (next() < 0.1) text += pick(spaces) + pick(tokens);
   if (next() < 0.5) text += '\n';
   return Buffer.from(text, 'utf8');
-}
-
-/** Returns what beangen-build says and writes for `bytes` with `settings`. */
-function built(bytes, { pkg, imports, constructor }) {
-  const dir = join(work, 'random');
-  rmSync(dir, { recursive: true, force: true });
-  mkdirSync(join(dir, 'src'), { recursive: true });
-  writeFileSync(join(dir, 'src', 'D.txt'), bytes);
-  const args = ['-d', join(dir, 'gen'), '--source-dir', join(dir, 'src')];
-  if (pkg) args.push('--package', pkg);
-  for (const name of imports) args.push('--import', name);
-  if (constructor) args.push('--item-constructor');
-  const run = spawnSync(beangenBuild, args);
-  const said = [...run.stderr.toString('utf8').matchAll(/:(\d+):(\d+): (?:error|warning|note): (.*)\n/g)];
-  const folder = join(dir, 'gen', ...(pkg ? pkg.split('.') : []));
-  const java = run.status === 0 ? readdirSync(folder).filter((name) => name.endsWith('.java')) : [];
-  const result = {
-    status: run.status,
-    explanation: said.map(([, line, column, words]) => `line ${line}, column ${column}: ${words}`).join('\n'),
-    out: java.length === 1 ? readFileSync(join(folder, java[0])) : null,
-  };
-  rmSync(dir, { recursive: true, force: true });
-  return result;
 }
 
 test('random descriptions give what beangen and beangen-build give', async () => {
@@ -370,7 +315,7 @@ test('an opened file keeps every byte, and editing starts from all of them', asy
   assert.equal((edited.toString().match(/\tprivate /g) ?? []).length, 1201);
 
   // Bytes that are not UTF-8 stay as they are until the person edits.
-  const latin1 = Buffer.from('Caf\xe9 int prix\n', 'latin1');
+  const latin1 = Buffer.from('Cafe int prix\xe9\n', 'latin1');
   assert.equal(await open(latin1, 'Cafe.txt'), '0');
   assert.match(await page.textContent('#file-said'), /It is not UTF-8 text/);
   assert.deepEqual((await asked()).bytes, native(latin1).out);
@@ -401,7 +346,7 @@ test('the panel says what editing an opened file changes, before one edits', asy
   // Its byte-order mark said, and a CR a line end as after editing.
   const before = 'line 1, column 1: the description starts with a UTF-8 byte-order mark, which ' +
     'beangen would read as part of the class name: save it without one\n' +
-    "line 4, column 1: invalid type 'Bool' (types: int, String, TextField, StringItem)";
+    `line 4, column 1: invalid type 'Bool' ${typeList}`;
   assert.equal(built(crs, { pkg: '', imports: [] }).explanation, before);
   assert.equal(await page.textContent('#explanation'), before);
   await expectRun();
@@ -409,14 +354,16 @@ test('the panel says what editing an opened file changes, before one edits', asy
   await settled();
   assert.equal(await page.inputValue('#description'), 'Point\nint x\nint y\nBool z\n');
   assert.equal(await page.textContent('#explanation'),
-               "line 4, column 1: invalid type 'Bool' (types: int, String, TextField, StringItem)");
+               `line 4, column 1: invalid type 'Bool' ${typeList}`);
 });
 
 test('2,000 runs in one page, 20 of them of 100,000 fields, keep its memory flat', async (t) => {
   const large = fields(100000);
   const memory = await page.evaluate(async (large) => {
     const file = document.getElementById('file');
-    const output = document.getElementById('class');
+    // The class box, whichever of the page's two boxes shows.
+    const output = { get dataset() { return document.getElementById('class').dataset; },
+                     get textContent() { return document.getElementById('class').textContent; } };
     // Opens `text` as a file, as a person does, and waits for its class.
     const run = (text) => new Promise((resolve) => {
       const observer = new MutationObserver(() => {
@@ -425,7 +372,8 @@ test('2,000 runs in one page, 20 of them of 100,000 fields, keep its memory flat
         resolve();
       });
       output.dataset.complete = 'false';
-      observer.observe(output, { attributes: true, attributeFilter: ['data-complete'] });
+      observer.observe(document.getElementById('output-section'),
+                       { attributes: true, subtree: true, attributeFilter: ['data-complete', 'id'] });
       const files = new DataTransfer();
       files.items.add(new File([text], 'D.txt'));
       file.files = files.files;
@@ -460,11 +408,12 @@ test('typing at the end of 100,000 fields: the engine apart, out-of-date work dr
   }, big);
   await settled();
   await page.evaluate(() => {
-    const output = document.getElementById('class');
     window.shownRuns = [];
     new MutationObserver(() => {
+      const output = document.getElementById('class');
       if (output.dataset.complete === 'true') window.shownRuns.push(Number(output.dataset.run));
-    }).observe(output, { attributes: true, attributeFilter: ['data-complete'] });
+    }).observe(document.getElementById('output-section'),
+               { attributes: true, subtree: true, attributeFilter: ['data-complete'] });
   });
   await expectRun();
   await page.focus('#description');
@@ -473,37 +422,23 @@ test('typing at the end of 100,000 fields: the engine apart, out-of-date work dr
   await settled();
   const expected = native(Buffer.from(`${big}int last_field`));
   assert.equal(await page.textContent('#status'), String(expected.status));
-  assert.equal(await page.textContent('#class'), expected.out.toString('utf8'));
+  assert.deepEqual((await asked()).bytes, expected.out);
   // What is shown is only ever newer than what was shown before.
   const shown = await page.evaluate(() => window.shownRuns);
   assert.deepEqual(shown, [...shown].sort((a, b) => a - b));
   assert.equal(new Set(shown).size, shown.length);
 });
 
-/** Returns the bytes that `text` of the shared tables stands for. */
-function unescaped(text) {
-  const bytes = [];
-  const raw = Buffer.from(text, 'utf8');
-  for (let i = 0; i < raw.length; ++i) {
-    if (raw[i] === 0x5c && raw[i + 1] === 0x5c) {
-      bytes.push(0x5c);
-      ++i;
-    } else if (raw[i] === 0x5c && raw[i + 1] === 0x78) {
-      bytes.push(parseInt(raw.toString('latin1', i + 2, i + 4), 16));
-      i += 3;
-    } else {
-      bytes.push(raw[i]);
-    }
-  }
-  return Buffer.from(bytes);
-}
-
 test('the download follows the exit status, its file named by beangen-build\'s rules', async () => {
   const table = readFileSync(join(source, 'tests/protocol/download-names.txt'), 'utf8')
     .split('\n').filter((line) => line && !line.startsWith('#'));
-  assert.ok(table.length >= 20);
+  let checked = 0;
   for (const line of table) {
     const [name, file] = line.split('\t');
+    // A name of more than one token cannot be a description's class name:
+    // beangen-build's own tests hold the rule to those.
+    if (/[ \t\n\v\f\r]/.test(unescaped(name).toString('latin1'))) continue;
+    ++checked;
     // After a line end, so that a byte-order mark is a class name's.
     const bytes = Buffer.concat([Buffer.from('\n'), unescaped(name), Buffer.from(' int a\n')]);
     assert.equal(await open(bytes), '0', name);
@@ -517,6 +452,7 @@ test('the download follows the exit status, its file named by beangen-build\'s r
     assert.ok(Buffer.byteLength(got.name) <= 255, name);
     assert.deepEqual(got.bytes, native(bytes).out, name);
   }
+  assert.ok(checked >= 40, `${checked} names checked`);
   await page.click('#close-file');
   // A real button, and a real download: Space on it saves the file.
   const fresh = await browser.newContext({ acceptDownloads: true });
@@ -549,8 +485,8 @@ test('screen readers hear each new state once, in words, and the file notice at 
   const ran = async () => {
     await quiet.clock.runFor(20);
     await quiet.evaluate(() => new Promise((resolve) => {
-      const output = document.getElementById('class');
-      const done = () => output.dataset.complete === 'true';
+      // The class box, whichever of the page's two boxes shows.
+      const done = () => document.getElementById('class').dataset.complete === 'true';
       if (done()) return resolve();
       const observer = new MutationObserver(() => {
         if (done()) {
@@ -558,7 +494,8 @@ test('screen readers hear each new state once, in words, and the file notice at 
           resolve();
         }
       });
-      observer.observe(output, { attributes: true, attributeFilter: ['data-complete'] });
+      observer.observe(document.getElementById('output-section'),
+                       { attributes: true, subtree: true, attributeFilter: ['data-complete', 'id'] });
     }));
   };
   const typeKeys = async (text) => {
@@ -577,36 +514,46 @@ test('screen readers hear each new state once, in words, and the file notice at 
   await typeKeys('Point Bool x');
   assert.deepEqual(await said(), ['Class ready.'], 'said while typing');
   await quiet.clock.runFor(600);
-  assert.deepEqual(await said(), ['Class ready.', 'Error on line 1.']);
-  await typeKeys('\nint y\nBool');
+  const bool = `Error on line 1, column 7: invalid type 'Bool' ${typeList}`;
+  assert.deepEqual(await said(), ['Class ready.', bool]);
+  // More typed, the same fault: nothing new to say.
+  await typeKeys('\nint y');
   await quiet.clock.runFor(600);
-  await typeKeys(' z');
+  await typeKeys('\nint z');
   await quiet.clock.runFor(1200);
-  assert.deepEqual(await said(), ['Class ready.', 'Error on line 1.']);
+  assert.deepEqual(await said(), ['Class ready.', bool]);
+  const bool3 = `Error on line 3, column 1: invalid type 'Bool' ${typeList}`;
   await quiet.fill('#description', 'Point\nint x\nBool y');
   await ran();
   await quiet.clock.runFor(600);
-  assert.deepEqual((await said()).slice(2), ['Error on line 3.']);
+  assert.deepEqual((await said()).slice(2), [bool3]);
+  // A fault more: the first, and how many more.
+  await quiet.fill('#description', 'Point\nint x\nBool y\nBool z');
+  await ran();
+  await quiet.clock.runFor(600);
+  assert.deepEqual((await said()).slice(3), [`${bool3} (and 1 more)`]);
   await quiet.fill('#package', '3x');
   await ran();
   await quiet.clock.runFor(600);
-  assert.deepEqual((await said()).slice(3), ['Error in the settings.']);
+  assert.deepEqual((await said()).slice(4), ["Error in the settings: package '3x' is not a Java name"]);
   await quiet.fill('#package', '');
   // An opened file's notice, as it shows, then the state of its class.
+  await quiet.evaluate(() => { document.getElementById('class').dataset.complete = 'false'; });
   await quiet.setInputFiles('#file', { name: 'Point.txt', mimeType: 'text/plain', buffer: Buffer.from('Point int x\n') });
   await ran();
   const notice = await quiet.textContent('#file-said');
   assert.match(notice, /^Point\.txt is open: 12 bytes/);
-  assert.deepEqual((await said()).slice(4), [notice]);
+  assert.deepEqual((await said()).slice(5), [notice]);
   await quiet.clock.runFor(600);
-  assert.deepEqual((await said()).slice(4), [notice, 'Class ready.']);
+  assert.deepEqual((await said()).slice(5), [notice, 'Class ready.']);
   await quiet.context().close();
 });
 
 test('a run that ends while newer input waits for its frame is not the latest', async () => {
-  // The page's frames on a stopped clock, and its requests to the engine
-  // held until the test lets them go: the result of one description comes
-  // back after the next is typed and before its frame asks for it.
+  // The page's frames on a stopped clock, and its requests to the worker
+  // held until the test lets them go: the result of one description, too
+  // large to be run on the page itself, comes back after the next is typed
+  // and before its frame asks for it.
   const late = await stoppedPage(() => {
     const post = Worker.prototype.postMessage;
     window.held = [];
@@ -626,13 +573,20 @@ test('a run that ends while newer input waits for its frame is not the latest', 
     document.getElementById('class').dataset.run === run, run, { polling: 10 });
   await late.waitForFunction(() => document.getElementById('class').dataset.complete === 'true',
                              null, { polling: 10 });
+  const big = fields(5000);
+  // Pasted, as the test's clock holds the frames that fill() waits for.
+  const paste = (text) => late.evaluate((text) => {
+    const description = document.getElementById('description');
+    description.value = text;
+    description.dispatchEvent(new InputEvent('input', { inputType: 'insertFromPaste' }));
+  }, text);
   await late.evaluate(() => { window.holding = true; });
-  await late.fill('#description', 'Point int x');
+  await paste(`${big}int x`);
   await late.clock.runFor(20);
   await late.waitForFunction(() => window.held.length === 1, null, { polling: 10 });
   const held = String(Number((await state()).run) + 1);
   const next = String(Number(held) + 1);
-  await late.fill('#description', 'Point Bool x');
+  await paste(`${big}Bool x`);
   await late.evaluate(() => { window.holding = false; window.held.pop()(); });
   await shown(held);
   assert.deepEqual(await state(), { run: held, complete: 'false', status: '0' });
@@ -716,16 +670,74 @@ test('the checkbox stands beside its label', async () => {
   assert.ok(label.x - (box.x + box.width) < 16, `the label is ${label.x - box.x - box.width} pixels away`);
 });
 
-test('on a phone the class is within one screen of the description, and nothing scrolls sideways', async () => {
-  await page.setViewportSize({ width: 360, height: 740 });
-  await type('Person\nint age\nString name\n');
-  const width = await page.evaluate(() => document.documentElement.scrollWidth);
-  assert.ok(width <= 360, `the page is ${width} pixels wide`);
-  const description = await page.locator('#description').boundingBox();
-  const output = await page.locator('#class').boundingBox();
-  assert.ok(output.y - description.y < 740, `the class starts ${output.y - description.y} pixels below`);
-  await page.screenshot({ path: join(screenshots, 'screenshot-phone.png'), fullPage: false });
-  await page.setViewportSize({ width: 1200, height: 800 });
+/**
+ * Returns what the page shows at its size: the boxes of its headings, text,
+ * controls and notices, the pairs of them that overlap, and how wide the
+ * page is.
+ */
+async function layout() {
+  return page.evaluate(() => {
+    const shown = [...document.querySelectorAll('h1, h2, p, label, textarea, input, button, pre, legend, .row > span')]
+      .filter((e) => {
+        const box = e.getBoundingClientRect();
+        return box.width > 0 && box.height > 0 && !e.closest('[hidden]') && !e.classList.contains('announcer') &&
+               getComputedStyle(e).visibility === 'visible';
+      });
+    const name = (e) => e.id || `${e.tagName.toLowerCase()} "${e.textContent.trim().slice(0, 30)}"`;
+    const overlaps = [];
+    for (let i = 0; i < shown.length; ++i) {
+      for (let j = i + 1; j < shown.length; ++j) {
+        const [a, b] = [shown[i], shown[j]];
+        if (a.contains(b) || b.contains(a)) continue;
+        const [p, q] = [a.getBoundingClientRect(), b.getBoundingClientRect()];
+        if (p.left < q.right - 0.5 && q.left < p.right - 0.5 && p.top < q.bottom - 0.5 && q.top < p.bottom - 0.5) {
+          overlaps.push(`${name(a)} and ${name(b)}`);
+        }
+      }
+    }
+    const box = (id) => {
+      const rect = document.getElementById(id).getBoundingClientRect();
+      return { top: rect.top + scrollY, bottom: rect.bottom + scrollY };
+    };
+    return { overlaps, width: document.documentElement.scrollWidth, description: box('description'),
+             output: box('class'), settings: box('settings-section').bottom };
+  });
+}
+
+/** Saves a screenshot of the page's first screen as `name`; returns its size. */
+async function screenshot(name) {
+  await page.evaluate(() => window.scrollTo(0, 0));
+  await page.screenshot({ path: join(screenshots, name) });
+  const png = readFileSync(join(screenshots, name));
+  assert.equal(png.toString('ascii', 12, 16), 'IHDR');
+  return [png.readUInt32BE(16), png.readUInt32BE(20)];
+}
+
+test('on a phone the class shows above the on-screen keyboard while one types, and nothing overlaps', async () => {
+  await page.setViewportSize({ width: 390, height: 844 });
+  assert.equal(await type(`Person\n${types.map((t, i) => `${t} field${i}`).join('\n')}\n`), '0');
+  const shown = await layout();
+  assert.deepEqual(shown.overlaps, []);
+  assert.ok(shown.width <= 390, `the page is ${shown.width} pixels wide`);
+  // An on-screen keyboard takes about two fifths of a phone's screen: the
+  // text box, as the page opens, and the class's first lines under it fit
+  // in the rest.
+  const above = 844 * 0.6;
+  const lines = shown.output.top + 3 * 14 * 1.4 + 8;
+  assert.ok(lines <= above, `the class's first lines end ${lines} pixels down, under a keyboard from ${above}`);
+  assert.ok(shown.description.bottom - shown.description.top >= 100, 'the text box is too short to type in');
+  assert.deepEqual(await screenshot('screenshot-phone.png'), [390, 844]);
+});
+
+test('at a desktop\'s size the settings show on the first screen, and nothing overlaps', async () => {
+  await settings('org.example.app', 'javax.microedition.lcdui.*', true);
+  assert.equal(await type(`Person\n${types.map((t, i) => `${t} field${i}`).join('\n')}\n`), '0');
+  const shown = await layout();
+  assert.deepEqual(shown.overlaps, []);
+  assert.ok(shown.width <= 1280, `the page is ${shown.width} pixels wide`);
+  assert.ok(shown.settings <= 800, `the settings end ${shown.settings} pixels down, below the first screen`);
+  assert.deepEqual(await screenshot('screenshot.png'), [1280, 800]);
+  await settings('', '', false);
 });
 
 test('every control has a name, and Tab reaches them in reading order', async () => {
@@ -737,12 +749,12 @@ test('every control has a name, and Tab reaches them in reading order', async ()
   assert.deepEqual(unnamed, []);
   await page.focus('#description');
   const order = [];
-  for (let i = 0; i < 12; i++) {
+  for (let i = 0; i < 8 + types.length; i++) {
     await page.keyboard.press('Tab');
     order.push(await page.evaluate(() => document.activeElement.id || document.activeElement.textContent));
   }
-  assert.deepEqual(order, ['file', 'copy', 'download', 'class', 'int', 'String', 'TextField', 'StringItem',
-                           'All four', 'package', 'imports', 'item-constructor']);
+  assert.deepEqual(order, ['copy', 'download', 'class', 'file', ...types, 'Every type', 'package', 'imports',
+                           'item-constructor']);
 });
 
 test('a favicon in the page, and a word where WebAssembly or JavaScript is missing', async () => {
@@ -764,12 +776,128 @@ test('a favicon in the page, and a word where WebAssembly or JavaScript is missi
   await noScript.close();
 });
 
-test('a screenshot of the page at a desktop\'s width', async () => {
-  await settings('org.example.app', 'javax.microedition.lcdui.*', true);
-  await type('Person\nint age\nString name\nTextField nameField\nStringItem label\n');
-  await page.screenshot({ path: join(screenshots, 'screenshot.png') });
-  const png = readFileSync(join(screenshots, 'screenshot.png'));
-  assert.equal(png.toString('ascii', 12, 16), 'IHDR');
-  assert.equal(png.readUInt32BE(16), 1200);
+test('the package is taken as beangen-build takes it, spaces and all', async () => {
+  for (const pkg of [' org.example ', 'org.example ', ' ']) {
+    await settings(pkg, '', false);
+    const expected = built(Buffer.from('Point int x\n'), { pkg, imports: [] });
+    assert.equal(expected.status, 2, JSON.stringify(pkg));
+    assert.equal(await type('Point int x\n'), '2', JSON.stringify(pkg));
+    assert.equal(await page.textContent('#class'), expected.stderr, JSON.stringify(pkg));
+  }
   await settings('', '', false);
+});
+
+test('an error marks its field invalid, described by the explanation, and no other', async () => {
+  const state = () => page.evaluate(() => Object.fromEntries(['description', 'package', 'imports'].map((id) => {
+    const field = document.getElementById(id);
+    const describedBy = (field.getAttribute('aria-describedby') ?? '').split(' ').filter(Boolean);
+    return [id, { invalid: field.getAttribute('aria-invalid'),
+                  description: describedBy.map((ref) => document.getElementById(ref).textContent.trim()) }];
+  })));
+  const hint = (id) => page.evaluate((id) => document.getElementById(id).textContent.trim(), id);
+  const [descriptionHint, packageHint, importsHint] =
+    await Promise.all(['description-hint', 'package-hint', 'imports-hint'].map(hint));
+  const error = `line 3, column 1: invalid type 'Bool' ${typeList}`;
+  assert.equal(await type('Point\nint x\nBool y\n'), '1');
+  assert.deepEqual(await state(), {
+    description: { invalid: 'true', description: [descriptionHint, error] },
+    package: { invalid: null, description: [packageHint] },
+    imports: { invalid: null, description: [importsHint] },
+  });
+  await settings('3x', '', false);
+  assert.deepEqual(await state(), {
+    description: { invalid: null, description: [descriptionHint] },
+    package: { invalid: 'true', description: [packageHint, "package '3x' is not a Java name"] },
+    imports: { invalid: null, description: [importsHint] },
+  });
+  await settings('', 'java.util.List 9x', false);
+  assert.equal((await state()).imports.invalid, 'true');
+  await settings('', '', false);
+  assert.equal(await type('Point int x\n'), '0');
+  assert.deepEqual(Object.values(await state()).map((field) => field.invalid), [null, null, null]);
+});
+
+test('what cannot be seen or turns the text\'s direction is marked, and copied and saved as it is', async () => {
+  const text = 'Point\nint a\u202eb\nString c\u200bd\n';
+  const expected = native(Buffer.from(text));
+  assert.equal(await type(text), '0');
+  const marks = await page.evaluate(() => [...document.querySelectorAll('#class .mark')].map((mark) => ({
+    code: mark.dataset.code, text: mark.textContent, isolated: getComputedStyle(mark).unicodeBidi,
+    shown: getComputedStyle(mark, '::before').content !== 'none',
+  })));
+  // Each, where it stands in the class: in a name, its field's and its
+  // accessors'.
+  const chars = [...expected.out.toString('utf8')].filter((c) => c === '\u202e' || c === '\u200b');
+  assert.equal(chars.length, 10);
+  assert.deepEqual(marks, chars.map((c) => ({ code: c === '\u202e' ? 'U+202E' : 'U+200B', text: c,
+                                              isolated: 'isolate', shown: true })));
+  assert.equal(await page.isVisible('#class-notice'), true);
+  assert.match(await page.textContent('#class-notice'), /^This text holds 10 characters that cannot be seen or that turn the text's direction/);
+  assert.equal(await page.textContent('#description-notice'),
+               'The description holds 2 characters that cannot be seen or that turn its direction: ' +
+               'U+202E at line 2, column 6; U+200B at line 3, column 9.');
+  assert.match(await page.getAttribute('#description', 'aria-describedby'), /description-notice/);
+  assert.equal(await page.textContent('#class'), expected.out.toString('utf8'));
+  assert.deepEqual((await asked()).bytes, expected.out);
+  await page.click('#copy');
+  await page.waitForFunction(() => document.getElementById('said').textContent === 'Copied.');
+  assert.equal(await page.evaluate(() => navigator.clipboard.readText()), expected.out.toString('utf8'));
+  // An explanation shows them escaped, as beangen-build's diagnostics do.
+  await settings('org.example', '', false);
+  assert.equal(await type(text), '1');
+  assert.equal((await page.textContent('#explanation')).split('\n')[0],
+               "line 2, column 5: field name 'a\\xe2\\x80\\xaeb' is not a Java name");
+  await settings('', '', false);
+  assert.equal(await type('Point int x\n'), '0');
+  assert.equal(await page.isVisible('#class-notice'), false);
+  assert.equal(await page.isVisible('#description-notice'), false);
+});
+
+test('the intro, the examples and the item constructor name the types of the type table', async () => {
+  const intro = (await page.textContent('header p')).replace(/\s+/g, ' ');
+  assert.ok(intro.includes(`(${types.slice(0, -1).join(', ')} and ${types.at(-1)})`), intro);
+  const examples = await page.evaluate(() => [...document.querySelectorAll('[data-example]')]
+    .map((button) => [button.textContent, button.dataset.example]));
+  assert.deepEqual(examples.map(([label]) => label), [...types, 'Every type']);
+  for (const [label, example] of examples.slice(0, -1)) {
+    assert.equal(example.split('\n')[1].split(' ')[0], label);
+  }
+  assert.deepEqual(examples.at(-1)[1].split('\n').slice(1).map((line) => line.split(' ')[0]), types);
+  // The item types, as beangen-build's item constructor takes them.
+  const items = types.filter((t) => built(Buffer.from(`Form ${t} a\n`), { constructor: true })
+    .out.toString().includes(`public Form (${t} `));
+  const label = (await page.textContent('label[for=item-constructor]')).replace(/\s+/g, ' ');
+  assert.ok(items.length && label.includes(`takes the ${items.join(' and ')} fields`), label);
+});
+
+test('a key in a description of 1,000 fields shows its class in its own task, changing a few pieces', async () => {
+  assert.equal(await type(fields(1000).trimEnd()), '0');
+  await page.focus('#description');
+  await page.keyboard.press('Control+End');
+  await page.evaluate(() => {
+    window.keys = [];
+    // After the page's own listener on the text box: the class is there.
+    document.addEventListener('input', () => {
+      const output = document.getElementById('class');
+      window.keys.push({ complete: output.dataset.complete, text: output.textContent, added: 0 });
+    });
+    new MutationObserver((records) => {
+      for (const record of records) window.keys.at(-1).added += record.addedNodes.length;
+    }).observe(document.getElementById('output-section'), { childList: true, subtree: true, characterData: true });
+  });
+  // Letters of the last field's name, then a field begun: errors, until
+  // its name comes.
+  const keys = 'abc int y';
+  await page.keyboard.type(keys);
+  await settled();
+  const seen = await page.evaluate(() => window.keys);
+  const typed = await page.inputValue('#description');
+  assert.equal(seen.length, keys.length);
+  seen.forEach((key, i) => {
+    const expected = native(Buffer.from(typed.slice(0, typed.length - keys.length + i + 1))).out.toString('utf8');
+    assert.equal(key.complete, 'true', `key ${i}`);
+    assert.ok(key.text === expected, `key ${i}: the class shown in its task is not its own`);
+    // A class changed into a class changes a few of its pieces.
+    if (i < 3) assert.ok(key.added <= 40, `key ${i} put ${key.added} nodes in the class`);
+  });
 });

@@ -16,8 +16,12 @@ public class CacheCheck {
             Program program = Program.forBuild("", work, "give its path with executable");
             File empty = new File(work, "empty");
             empty.mkdirs();
-            BeangenBuild.Result result = BeangenBuild.run(program, new File(work, "out"), null,
-                    Collections.<String>emptyList(), Collections.singletonList(empty),
+            BeangenBuild.Result result = BeangenBuild.run(
+                    program,
+                    new File(work, "out"),
+                    null,
+                    Collections.<String>emptyList(),
+                    Collections.singletonList(empty),
                     Collections.<File>emptyList());
             System.out.println("ran " + program.file + " " + result.status);
         } catch (IOException e) {

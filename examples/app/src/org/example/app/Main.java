@@ -20,7 +20,8 @@ public class Main {
         address.setStreet("Main Street");
         address.setCity("Springfield");
 
-        boolean ok = person.getAge() == 42 && person.getName().equals("Ada")
+        boolean ok = person.getAge() == 42
+                && person.getName().equals("Ada")
                 && address.getStreet().equals("Main Street")
                 && street.getString().equals("Main Street")
                 && address.getCity().equals("Springfield")

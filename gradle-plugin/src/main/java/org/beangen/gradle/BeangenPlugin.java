@@ -33,8 +33,9 @@ public class BeangenPlugin implements Plugin<Project> {
             SourceSetContainer sourceSets = (SourceSetContainer) project.property("sourceSets");
             SourceSet main = sourceSets.getByName(SourceSet.MAIN_SOURCE_SET_NAME);
             // The task's output folder, with the task as what builds it; not its state.
-            main.getJava().srcDir(project.files((Callable<Object>) () ->
-                    taskOf(task).getGeneratedSources()).builtBy(task));
+            main.getJava()
+                    .srcDir(project.files((Callable<Object>) () -> taskOf(task).getGeneratedSources())
+                            .builtBy(task));
         });
         // IntelliJ IDEA marks the tasks' folders as generated, where the idea plugin is applied
         // (the plugin itself never applies it).

@@ -54,8 +54,7 @@ import org.gradle.api.tasks.util.PatternSet;
  */
 @CacheableTask
 public class GenerateBeans extends DefaultTask {
-    private static final String HOW_TO_GIVE =
-            "give its path with beangen { executable = '/path/to/beangen-build' }";
+    private static final String HOW_TO_GIVE = "give its path with beangen { executable = '/path/to/beangen-build' }";
 
     private final File projectDirectory;
     private final Provider<Directory> defaultOutputDirectory;
@@ -75,14 +74,15 @@ public class GenerateBeans extends DefaultTask {
         setGroup("build");
         projectDirectory = project.getProjectDir();
         source = descriptions(project, "src/main/beangen");
-        defaultOutputDirectory = project.getLayout().getBuildDirectory().dir(
-                getName().equals(BeangenPlugin.TASK_NAME)
-                        ? "generated/sources/beangen/java/main"
-                        : "generated/sources/beangen/" + getName());
-        stateDirectory = project.getLayout().getBuildDirectory().dir(
-                "generated/beangen-state/" + getName());
-        generatedSources = project.files((Callable<File>) this::getOutputDirectory)
-                .builtBy(this);
+        defaultOutputDirectory = project.getLayout()
+                .getBuildDirectory()
+                .dir(
+                        getName().equals(BeangenPlugin.TASK_NAME)
+                                ? "generated/sources/beangen/java/main"
+                                : "generated/sources/beangen/" + getName());
+        stateDirectory = project.getLayout().getBuildDirectory().dir("generated/beangen-state/" + getName());
+        generatedSources =
+                project.files((Callable<File>) this::getOutputDirectory).builtBy(this);
         BeangenExtension found = project.getExtensions().findByType(BeangenExtension.class);
         defaults = found != null ? found : new BeangenExtension();
     }
@@ -115,8 +115,8 @@ public class GenerateBeans extends DefaultTask {
             return ((FileCollection) given).getAsFileTree().matching(descriptionRule());
         }
         if (given instanceof Iterable || given instanceof Object[]) {
-            Iterable<?> all = given instanceof Iterable ? (Iterable<?>) given
-                    : java.util.Arrays.asList((Object[]) given);
+            Iterable<?> all =
+                    given instanceof Iterable ? (Iterable<?>) given : java.util.Arrays.asList((Object[]) given);
             FileTree union = project.files().getAsFileTree();
             for (Object one : all) {
                 union = union.plus(descriptions(project, one));
@@ -152,7 +152,8 @@ public class GenerateBeans extends DefaultTask {
     /** Where the classes go, under their package's folders. */
     @OutputDirectory
     public File getOutputDirectory() {
-        return outputDirectory != null ? outputDirectory
+        return outputDirectory != null
+                ? outputDirectory
                 : defaultOutputDirectory.get().getAsFile();
     }
 
@@ -262,8 +263,7 @@ public class GenerateBeans extends DefaultTask {
     }
 
     private List<String> settingArguments() {
-        return BeangenBuild.settingArguments(getPackageName(), getImports(),
-                getItemConstructor());
+        return BeangenBuild.settingArguments(getPackageName(), getImports(), getItemConstructor());
     }
 
     @TaskAction
@@ -275,8 +275,13 @@ public class GenerateBeans extends DefaultTask {
         BeangenBuild.Result result;
         try {
             Program program = Program.forBuild(getExecutable(), projectDirectory, HOW_TO_GIVE);
-            result = BeangenBuild.run(program, getOutputDirectory(), getStateDirectory(),
-                    settingArguments(), Collections.<File>emptyList(), descriptions,
+            result = BeangenBuild.run(
+                    program,
+                    getOutputDirectory(),
+                    getStateDirectory(),
+                    settingArguments(),
+                    Collections.<File>emptyList(),
+                    descriptions,
                     getTemporaryDir());
         } catch (IOException e) {
             throw new GradleException(e.getMessage(), e);
@@ -302,8 +307,7 @@ public class GenerateBeans extends DefaultTask {
             getLogger().error("beangen-build says:" + said);
         }
         if (result.status != 0) {
-            throw new GradleException("beangen-build failed (exit status " + result.status
-                    + "):\n" + errors);
+            throw new GradleException("beangen-build failed (exit status " + result.status + "):\n" + errors);
         }
     }
 }

@@ -49,8 +49,11 @@ public class BeangenPluginTest {
         project = folder.newFolder("project");
         // A program of the test's own, so that one test can replace it: the one the runner
         // carries, or -Pbeangen.executable's.
-        File found = Program.forBuild(System.getProperty("beangen.executable"),
-                new File(System.getProperty("user.dir")), "-Pbeangen.executable=PATH").file;
+        File found = Program.forBuild(
+                        System.getProperty("beangen.executable"),
+                        new File(System.getProperty("user.dir")),
+                        "-Pbeangen.executable=PATH")
+                .file;
         program = new File(folder.newFolder("bin"), "beangen-build");
         Files.copy(found.toPath(), program.toPath());
         assertTrue(program.setExecutable(true));
@@ -60,40 +63,45 @@ public class BeangenPluginTest {
     /** Writes the project: its scripts, two descriptions, and code that uses their classes. */
     private void fillProject() throws IOException {
         write("settings.gradle", "rootProject.name = 'shop'\n");
-        write("build.gradle", buildScript("packageName = 'org.example.shop'\n"
-                + "    imports = ['javax.microedition.lcdui.*']\n"
-                + "    itemConstructor = true\n"));
+        write(
+                "build.gradle",
+                buildScript("packageName = 'org.example.shop'\n"
+                        + "    imports = ['javax.microedition.lcdui.*']\n"
+                        + "    itemConstructor = true\n"));
         write("src/main/beangen/Person.txt", "Person\nint age\nString name\n");
         write("src/main/beangen/forms/Address.txt", "Address TextField street StringItem city\n");
         String repository = System.getProperty("beangen.midpRepository", "");
-        assertFalse("give the MIDP API's Maven repository: -Pbeangen.midpRepository=FOLDER",
-                repository.isEmpty());
+        assertFalse("give the MIDP API's Maven repository: -Pbeangen.midpRepository=FOLDER", repository.isEmpty());
         midpRepository = new File(repository);
         midp = new File(folder.getRoot(), "midp.gradle");
-        Files.write(midp.toPath(), ("allprojects {\n"
-                + "    repositories { maven { url '" + midpRepository.toURI() + "' } }\n"
-                + "    plugins.withId('java') {\n"
-                + "        dependencies {\n"
-                + "            compileOnly 'org.microemu:midpapi20:2.0.4'\n"
-                + "            compileOnly 'org.microemu:cldcapi11:2.0.4'\n"
-                + "        }\n"
-                + "    }\n"
-                + "}\n").getBytes(StandardCharsets.UTF_8));
-        write("src/main/java/org/example/shop/Main.java",
+        Files.write(
+                midp.toPath(),
+                ("allprojects {\n"
+                                + "    repositories { maven { url '" + midpRepository.toURI() + "' } }\n"
+                                + "    plugins.withId('java') {\n"
+                                + "        dependencies {\n"
+                                + "            compileOnly 'org.microemu:midpapi20:2.0.4'\n"
+                                + "            compileOnly 'org.microemu:cldcapi11:2.0.4'\n"
+                                + "        }\n"
+                                + "    }\n"
+                                + "}\n")
+                        .getBytes(StandardCharsets.UTF_8));
+        write(
+                "src/main/java/org/example/shop/Main.java",
                 "package org.example.shop;\n"
-                + "import javax.microedition.lcdui.*;\n"
-                + "public class Main {\n"
-                + "    public static String check() {\n"
-                + "        Person person = new Person();\n"
-                + "        person.setAge(42);\n"
-                + "        TextField street = new TextField(\"Street\", \"\", 64, 0);\n"
-                + "        Address address = new Address(street, new StringItem(\"City\", \"\"));\n"
-                + "        address.setStreet(\"Main Street\");\n"
-                + "        address.setCity(\"Springfield\");\n"
-                + "        return person.getAge() + \" \" + street.getString() + \", \"\n"
-                + "            + address.getCity();\n"
-                + "    }\n"
-                + "}\n");
+                        + "import javax.microedition.lcdui.*;\n"
+                        + "public class Main {\n"
+                        + "    public static String check() {\n"
+                        + "        Person person = new Person();\n"
+                        + "        person.setAge(42);\n"
+                        + "        TextField street = new TextField(\"Street\", \"\", 64, 0);\n"
+                        + "        Address address = new Address(street, new StringItem(\"City\", \"\"));\n"
+                        + "        address.setStreet(\"Main Street\");\n"
+                        + "        address.setCity(\"Springfield\");\n"
+                        + "        return person.getAge() + \" \" + street.getString() + \", \"\n"
+                        + "            + address.getCity();\n"
+                        + "    }\n"
+                        + "}\n");
     }
 
     /** The build script, with the settings of the beangen block. */
@@ -119,8 +127,7 @@ public class BeangenPluginTest {
     }
 
     private GradleRunner gradleIn(File projectDirectory, String... arguments) {
-        List<String> all = new ArrayList<>(Arrays.asList("--offline", "--stacktrace",
-                "--init-script", midp.getPath()));
+        List<String> all = new ArrayList<>(Arrays.asList("--offline", "--stacktrace", "--init-script", midp.getPath()));
         all.addAll(Arrays.asList(arguments));
         List<File> classpath = new ArrayList<>();
         for (String path : System.getProperty("beangen.pluginClasspath").split(File.pathSeparator)) {
@@ -134,8 +141,7 @@ public class BeangenPluginTest {
     }
 
     private File generated(String name) {
-        return new File(project,
-                "build/generated/sources/beangen/java/main/org/example/shop/" + name);
+        return new File(project, "build/generated/sources/beangen/java/main/org/example/shop/" + name);
     }
 
     private TaskOutcome generateBeans(BuildResult result) {
@@ -146,18 +152,19 @@ public class BeangenPluginTest {
     public void firstBuildGeneratesCompilesAndRuns() throws Exception {
         BuildResult result = gradle("classes").build();
         assertEquals(TaskOutcome.SUCCESS, generateBeans(result));
-        String person = new String(Files.readAllBytes(generated("Person.java").toPath()),
-                StandardCharsets.UTF_8);
-        assertTrue(person, person.startsWith("package org.example.shop;\n"
-                + "import javax.microedition.lcdui.*;\n\npublic class Person {\n"));
+        String person = new String(Files.readAllBytes(generated("Person.java").toPath()), StandardCharsets.UTF_8);
+        assertTrue(
+                person,
+                person.startsWith("package org.example.shop;\n"
+                        + "import javax.microedition.lcdui.*;\n\npublic class Person {\n"));
         // The application gives the items through the constructor; MicroEmulator's MIDP
         // runs them.
         File classes = new File(project, "build/classes/java/main");
-        File runtime = new File(midpRepository,
-                "org/microemu/microemulator/2.0.4/microemulator-2.0.4.jar");
+        File runtime = new File(midpRepository, "org/microemu/microemulator/2.0.4/microemulator-2.0.4.jar");
         try (URLClassLoader loader = new URLClassLoader(
                 new URL[] {classes.toURI().toURL(), runtime.toURI().toURL()})) {
-            Object said = loader.loadClass("org.example.shop.Main").getMethod("check").invoke(null);
+            Object said =
+                    loader.loadClass("org.example.shop.Main").getMethod("check").invoke(null);
             assertEquals("42 Main Street, Springfield", said);
         }
     }
@@ -173,12 +180,14 @@ public class BeangenPluginTest {
         gradle("classes").build();
         write("src/main/beangen/Person.txt", "Person int age String name int height\n");
         assertEquals(TaskOutcome.SUCCESS, generateBeans(gradle("classes").build()));
-        assertTrue(new String(Files.readAllBytes(generated("Person.java").toPath()),
-                StandardCharsets.UTF_8).contains("\tprivate int height;\n"));
+        assertTrue(new String(Files.readAllBytes(generated("Person.java").toPath()), StandardCharsets.UTF_8)
+                .contains("\tprivate int height;\n"));
 
-        write("build.gradle", buildScript("packageName = 'org.example.shop'\n"
-                + "    imports = ['javax.microedition.lcdui.*', 'java.util.List']\n"
-                + "    itemConstructor = true\n"));
+        write(
+                "build.gradle",
+                buildScript("packageName = 'org.example.shop'\n"
+                        + "    imports = ['javax.microedition.lcdui.*', 'java.util.List']\n"
+                        + "    itemConstructor = true\n"));
         assertEquals(TaskOutcome.SUCCESS, generateBeans(gradle("classes").build()));
         assertEquals(TaskOutcome.UP_TO_DATE, generateBeans(gradle("classes").build()));
 
@@ -202,22 +211,22 @@ public class BeangenPluginTest {
     @Test
     public void aLinkedFolderOfDescriptionsIsTaken() throws IOException {
         File shared = folder.newFolder("shared");
-        Files.write(new File(shared, "Shared.txt").toPath(),
-                "Shared int a\n".getBytes(StandardCharsets.UTF_8));
-        Files.createSymbolicLink(new File(project, "src/main/beangen/shared").toPath(),
-                shared.toPath());
+        Files.write(new File(shared, "Shared.txt").toPath(), "Shared int a\n".getBytes(StandardCharsets.UTF_8));
+        Files.createSymbolicLink(new File(project, "src/main/beangen/shared").toPath(), shared.toPath());
         assertEquals(TaskOutcome.SUCCESS, generateBeans(gradle("classes").build()));
         assertTrue(generated("Shared.java").isFile());
         // An input as beangen-build reads it: a change through the link runs the task.
-        Files.write(new File(shared, "Shared.txt").toPath(),
-                "Shared int a int b\n".getBytes(StandardCharsets.UTF_8));
+        Files.write(new File(shared, "Shared.txt").toPath(), "Shared int a int b\n".getBytes(StandardCharsets.UTF_8));
         assertEquals(TaskOutcome.SUCCESS, generateBeans(gradle("classes").build()));
     }
 
     @Test
     public void emptyFoldersAreNoSource() throws IOException {
-        for (String path : new String[] {"src/main/beangen/Person.txt",
-                "src/main/beangen/forms/Address.txt", "src/main/java/org/example/shop/Main.java"}) {
+        for (String path : new String[] {
+            "src/main/beangen/Person.txt",
+            "src/main/beangen/forms/Address.txt",
+            "src/main/java/org/example/shop/Main.java"
+        }) {
             Files.delete(new File(project, path).toPath());
         }
         assertTrue(new File(project, "src/main/beangen/empty/deeper").mkdirs());
@@ -231,32 +240,36 @@ public class BeangenPluginTest {
         gradle("classes").build();
         assertTrue(generated("Address.java").isFile());
         Files.delete(new File(project, "src/main/beangen/forms/Address.txt").toPath());
-        write("src/main/java/org/example/shop/Main.java",
-                "package org.example.shop;\npublic class Main {}\n");
+        write("src/main/java/org/example/shop/Main.java", "package org.example.shop;\npublic class Main {}\n");
         gradle("classes").build();
         assertFalse(generated("Address.java").exists());
-        assertFalse(new File(project, "build/classes/java/main/org/example/shop/Address.class")
-                .exists());
+        assertFalse(new File(project, "build/classes/java/main/org/example/shop/Address.class").exists());
         assertTrue(generated("Person.java").isFile());
     }
 
     @Test
     public void missingProgramFailsSayingHowToGiveIt() throws IOException {
-        write("build.gradle", "plugins {\n    id 'java'\n    id 'org.beangen'\n}\n"
-                + "beangen { executable = 'no-such-beangen-build' }\n");
+        write(
+                "build.gradle",
+                "plugins {\n    id 'java'\n    id 'org.beangen'\n}\n"
+                        + "beangen { executable = 'no-such-beangen-build' }\n");
         BuildResult result = gradle("classes").buildAndFail();
-        assertTrue(result.getOutput(), result.getOutput().contains(
-                "beangen-build not found as 'no-such-beangen-build' (a path from " + project
-                + ", or a name on PATH): give its path with beangen { executable ="
-                + " '/path/to/beangen-build' }, or leave it unset for the program the plugin"
-                + " carries"));
+        assertTrue(
+                result.getOutput(),
+                result.getOutput()
+                        .contains("beangen-build not found as 'no-such-beangen-build' (a path from " + project
+                                + ", or a name on PATH): give its path with beangen { executable ="
+                                + " '/path/to/beangen-build' }, or leave it unset for the program the plugin"
+                                + " carries"));
     }
 
     @Test
     public void theCarriedProgramRunsWithNothingInstalled() throws IOException {
-        write("build.gradle", "plugins {\n    id 'java'\n    id 'org.beangen'\n}\n"
-                + "beangen { packageName = 'org.example.shop'\n"
-                + "    imports = ['javax.microedition.lcdui.*']\n    itemConstructor = true }\n");
+        write(
+                "build.gradle",
+                "plugins {\n    id 'java'\n    id 'org.beangen'\n}\n"
+                        + "beangen { packageName = 'org.example.shop'\n"
+                        + "    imports = ['javax.microedition.lcdui.*']\n    itemConstructor = true }\n");
         BuildResult result = gradle("classes").build();
         assertEquals(TaskOutcome.SUCCESS, generateBeans(result));
         assertTrue(generated("Person.java").isFile());
@@ -265,24 +278,26 @@ public class BeangenPluginTest {
     @Test
     public void aJarOfAllSourcesRunsBothTasksFirstAndHoldsOnlyClasses() throws IOException {
         write("src/view/beangen/Screen.txt", "Screen TextField title\n");
-        Files.write(new File(project, "build.gradle").toPath(), (
-                "task generateViewBeans(type: org.beangen.gradle.GenerateBeans) {\n"
-                + "    source = fileTree('src/view/beangen')\n"
-                + "    packageName = 'org.example.view'\n"
-                + "    imports = ['javax.microedition.lcdui.*']\n"
-                + "}\n"
-                + "sourceSets.main.java.srcDir(generateViewBeans.generatedSources)\n"
-                + "task allSources(type: Jar) {\n"
-                + "    from sourceSets.main.allSource\n"
-                + "    destinationDir = file(\"$buildDir/all\")\n"
-                + "    baseName = 'all'\n"
-                + "}\n").getBytes(StandardCharsets.UTF_8), StandardOpenOption.APPEND);
+        Files.write(
+                new File(project, "build.gradle").toPath(),
+                ("task generateViewBeans(type: org.beangen.gradle.GenerateBeans) {\n"
+                                + "    source = fileTree('src/view/beangen')\n"
+                                + "    packageName = 'org.example.view'\n"
+                                + "    imports = ['javax.microedition.lcdui.*']\n"
+                                + "}\n"
+                                + "sourceSets.main.java.srcDir(generateViewBeans.generatedSources)\n"
+                                + "task allSources(type: Jar) {\n"
+                                + "    from sourceSets.main.allSource\n"
+                                + "    destinationDir = file(\"$buildDir/all\")\n"
+                                + "    baseName = 'all'\n"
+                                + "}\n")
+                        .getBytes(StandardCharsets.UTF_8),
+                StandardOpenOption.APPEND);
         BuildResult result = gradle("clean", "allSources").build();
         assertEquals(TaskOutcome.SUCCESS, generateBeans(result));
         assertEquals(TaskOutcome.SUCCESS, result.task(":generateViewBeans").getOutcome());
         List<String> names = new ArrayList<>();
-        try (java.util.zip.ZipFile jar = new java.util.zip.ZipFile(
-                new File(project, "build/all/all.jar"))) {
+        try (java.util.zip.ZipFile jar = new java.util.zip.ZipFile(new File(project, "build/all/all.jar"))) {
             for (java.util.zip.ZipEntry entry : Collections.list(jar.entries())) {
                 names.add(entry.getName());
             }
@@ -292,8 +307,7 @@ public class BeangenPluginTest {
         for (String name : names) {
             String last = name.substring(name.lastIndexOf('/', name.length() - 2) + 1);
             assertFalse(name, last.startsWith("."));
-            assertTrue(name, name.endsWith("/") || name.endsWith(".java")
-                    || name.equals("META-INF/MANIFEST.MF"));
+            assertTrue(name, name.endsWith("/") || name.endsWith(".java") || name.equals("META-INF/MANIFEST.MF"));
         }
         assertEquals(names.toString(), new java.util.HashSet<>(names).size(), names.size());
     }
@@ -301,25 +315,33 @@ public class BeangenPluginTest {
     @Test
     public void anotherCopyOfTheProjectTakesTheClassesFromTheCache() throws IOException {
         File cache = folder.newFolder("cache");
-        write("settings.gradle", "rootProject.name = 'shop'\n"
-                + "buildCache { local(DirectoryBuildCache) { directory = new File('"
-                + cache.getPath().replace("\\", "\\\\") + "') } }\n");
+        write(
+                "settings.gradle",
+                "rootProject.name = 'shop'\n"
+                        + "buildCache { local(DirectoryBuildCache) { directory = new File('"
+                        + cache.getPath().replace("\\", "\\\\") + "') } }\n");
         File copy = new File(folder.getRoot(), "copy");
         copyTree(project.toPath(), copy.toPath());
-        assertEquals(TaskOutcome.SUCCESS,
+        assertEquals(
+                TaskOutcome.SUCCESS,
                 generateBeans(gradle("--build-cache", "classes").build()));
         BuildResult result = gradleIn(copy, "--build-cache", "classes").build();
         assertEquals(TaskOutcome.FROM_CACHE, result.task(":generateBeans").getOutcome());
-        assertTrue(new File(copy, "build/generated/sources/beangen/java/main/org/example/shop/"
-                + "Person.java").isFile());
+        assertTrue(
+                new File(copy, "build/generated/sources/beangen/java/main/org/example/shop/" + "Person.java").isFile());
     }
 
     @Test
     public void noDescriptionsNeedNoProgram() throws IOException {
-        write("build.gradle", "plugins {\n    id 'java'\n    id 'org.beangen'\n}\n"
-                + "beangen { executable = 'no-such-beangen-build' }\n");
-        for (String path : new String[] {"src/main/beangen/Person.txt",
-                "src/main/beangen/forms/Address.txt", "src/main/java/org/example/shop/Main.java"}) {
+        write(
+                "build.gradle",
+                "plugins {\n    id 'java'\n    id 'org.beangen'\n}\n"
+                        + "beangen { executable = 'no-such-beangen-build' }\n");
+        for (String path : new String[] {
+            "src/main/beangen/Person.txt",
+            "src/main/beangen/forms/Address.txt",
+            "src/main/java/org/example/shop/Main.java"
+        }) {
             Files.delete(new File(project, path).toPath());
         }
         BuildResult result = gradle("classes").build();
@@ -332,17 +354,18 @@ public class BeangenPluginTest {
         assertTrue(tools.mkdirs());
         Files.copy(program.toPath(), new File(tools, "beangen-build").toPath());
         assertTrue(new File(tools, "beangen-build").setExecutable(true));
-        write("build.gradle", "plugins {\n    id 'java'\n    id 'org.beangen'\n}\n"
-                + "beangen { packageName = 'org.example.shop'\n"
-                + "    imports = ['javax.microedition.lcdui.*']\n    itemConstructor = true\n"
-                + "    executable = 'tools/beangen-build' }\n");
+        write(
+                "build.gradle",
+                "plugins {\n    id 'java'\n    id 'org.beangen'\n}\n"
+                        + "beangen { packageName = 'org.example.shop'\n"
+                        + "    imports = ['javax.microedition.lcdui.*']\n    itemConstructor = true\n"
+                        + "    executable = 'tools/beangen-build' }\n");
         assertEquals(TaskOutcome.SUCCESS, generateBeans(gradle("classes").build()));
     }
 
     /** The table of which files are descriptions, tests/protocol/descriptions.txt. */
     private static String table() throws IOException {
-        try (java.io.InputStream in =
-                BeangenPluginTest.class.getResourceAsStream("descriptions.txt")) {
+        try (java.io.InputStream in = BeangenPluginTest.class.getResourceAsStream("descriptions.txt")) {
             assertTrue("descriptions.txt is among the test's resources", in != null);
             java.io.ByteArrayOutputStream bytes = new java.io.ByteArrayOutputStream();
             byte[] buffer = new byte[8192];
@@ -395,7 +418,8 @@ public class BeangenPluginTest {
                 section = line.substring(3);
                 if (section.startsWith("source ")) {
                     forms++;
-                    script.append("task form").append(forms)
+                    script.append("task form")
+                            .append(forms)
                             .append("(type: org.beangen.gradle.GenerateBeans) { source = ")
                             .append(sourceForm(section.substring("source ".length())))
                             .append(" }\n");
@@ -403,7 +427,9 @@ public class BeangenPluginTest {
                 }
                 continue;
             }
-            if (line.isEmpty() || line.startsWith("#") || line.equals("src/dangling.txt")
+            if (line.isEmpty()
+                    || line.startsWith("#")
+                    || line.equals("src/dangling.txt")
                     || line.startsWith("link src/dangling.txt ")) {
                 continue;
             }
@@ -458,40 +484,48 @@ public class BeangenPluginTest {
 
     @Test
     public void aLinkThatLeadsNowhereFailsTheBuildNamingIt() throws IOException {
-        Files.createSymbolicLink(new File(project, "src/main/beangen/Gone.txt").toPath(),
+        Files.createSymbolicLink(
+                new File(project, "src/main/beangen/Gone.txt").toPath(),
                 new File(project, "nowhere/Gone.txt").toPath());
         BuildResult result = gradle("generateBeans").buildAndFail();
-        assertTrue(result.getOutput(), result.getOutput().contains(
-                new File(project, "src/main/beangen/Gone.txt").getPath()));
+        assertTrue(
+                result.getOutput(),
+                result.getOutput().contains(new File(project, "src/main/beangen/Gone.txt").getPath()));
     }
 
     @Test
     public void aTaskOfOnesOwnTakesItsDescriptionsInEveryForm() throws IOException {
-        String[] forms = {"fileTree('src/view/beangen')", "'src/view/beangen'",
-                "files('src/view/beangen')", "file('src/view/beangen')",
-                "['src/view/beangen/Screen.txt', 'src/view/beangen/more']"};
-        String script = new String(Files.readAllBytes(new File(project, "build.gradle").toPath()),
-                StandardCharsets.UTF_8);
-        File classes = new File(project, "build/generated/sources/beangen/generateViewBeans/"
-                + "org/example/view");
+        String[] forms = {
+            "fileTree('src/view/beangen')",
+            "'src/view/beangen'",
+            "files('src/view/beangen')",
+            "file('src/view/beangen')",
+            "['src/view/beangen/Screen.txt', 'src/view/beangen/more']"
+        };
+        String script =
+                new String(Files.readAllBytes(new File(project, "build.gradle").toPath()), StandardCharsets.UTF_8);
+        File classes = new File(project, "build/generated/sources/beangen/generateViewBeans/" + "org/example/view");
         for (String form : forms) {
             write("src/view/beangen/Screen.txt", "Screen TextField title\n");
             write("src/view/beangen/more/Menu.txt", "Menu int size\n");
             write("src/view/beangen/.gitkeep", "");
             write("src/view/beangen/README.md", "The screens' descriptions.\n");
-            write("build.gradle", script
-                    + "task generateViewBeans(type: org.beangen.gradle.GenerateBeans) {\n"
-                    + "    source = " + form + "\n"
-                    + "    packageName = 'org.example.view'\n"
-                    + "    imports = ['javax.microedition.lcdui.*']\n"
-                    + "}\n"
-                    + "sourceSets.main.java.srcDir(generateViewBeans.generatedSources)\n");
+            write(
+                    "build.gradle",
+                    script
+                            + "task generateViewBeans(type: org.beangen.gradle.GenerateBeans) {\n"
+                            + "    source = " + form + "\n"
+                            + "    packageName = 'org.example.view'\n"
+                            + "    imports = ['javax.microedition.lcdui.*']\n"
+                            + "}\n"
+                            + "sourceSets.main.java.srcDir(generateViewBeans.generatedSources)\n");
             BuildResult result = gradle("classes").build();
-            assertEquals(form, TaskOutcome.SUCCESS,
-                    result.task(":generateViewBeans").getOutcome());
-            assertEquals(form, Arrays.asList("Menu.java", "Screen.java"),
-                    Arrays.stream(classes.list()).sorted().collect(
-                            java.util.stream.Collectors.toList()));
+            assertEquals(
+                    form, TaskOutcome.SUCCESS, result.task(":generateViewBeans").getOutcome());
+            assertEquals(
+                    form,
+                    Arrays.asList("Menu.java", "Screen.java"),
+                    Arrays.stream(classes.list()).sorted().collect(java.util.stream.Collectors.toList()));
             // With the last description gone, its classes go, and the build goes on.
             Files.delete(new File(project, "src/view/beangen/Screen.txt").toPath());
             Files.delete(new File(project, "src/view/beangen/more/Menu.txt").toPath());
@@ -510,27 +544,30 @@ public class BeangenPluginTest {
         assertEquals(TaskOutcome.SUCCESS, generateBeans(gradle("generateBeans").build()));
         assertTrue(generated("Bean9999.java").isFile());
         assertTrue(generated("Person.java").isFile());
-        assertEquals(TaskOutcome.UP_TO_DATE, generateBeans(gradle("generateBeans").build()));
+        assertEquals(
+                TaskOutcome.UP_TO_DATE, generateBeans(gradle("generateBeans").build()));
         // The argument file went with the run.
-        assertEquals(Collections.emptyList(), Arrays.asList(
-                new File(project, "build/tmp/generateBeans").list()));
+        assertEquals(Collections.emptyList(), Arrays.asList(new File(project, "build/tmp/generateBeans").list()));
     }
 
     @Test
-    public void intellijMarksTheFoldersAsGeneratedWhereTheIdeaPluginIsApplied()
-            throws IOException {
-        String script = new String(Files.readAllBytes(new File(project, "build.gradle").toPath()),
-                StandardCharsets.UTF_8);
-        write("build.gradle", script.replace("    id 'org.beangen'\n",
-                "    id 'org.beangen'\n    id 'idea'\n")
-                + "generateBeans.outputDirectory = file('build/beans')\n");
+    public void intellijMarksTheFoldersAsGeneratedWhereTheIdeaPluginIsApplied() throws IOException {
+        String script =
+                new String(Files.readAllBytes(new File(project, "build.gradle").toPath()), StandardCharsets.UTF_8);
+        write(
+                "build.gradle",
+                script.replace("    id 'org.beangen'\n", "    id 'org.beangen'\n    id 'idea'\n")
+                        + "generateBeans.outputDirectory = file('build/beans')\n");
         // The idea plugin takes the source folders that are there.
         gradle("generateBeans", "idea").build();
-        String module = new String(Files.readAllBytes(new File(project, "shop.iml").toPath()),
-                StandardCharsets.UTF_8);
-        assertTrue(module, java.util.regex.Pattern.compile("<sourceFolder"
-                + "(?=[^>]*generated=\"true\")"
-                + "(?=[^>]*url=\"file://\\$MODULE_DIR\\$/build/beans\")").matcher(module).find());
+        String module = new String(Files.readAllBytes(new File(project, "shop.iml").toPath()), StandardCharsets.UTF_8);
+        assertTrue(
+                module,
+                java.util.regex.Pattern.compile("<sourceFolder"
+                                + "(?=[^>]*generated=\"true\")"
+                                + "(?=[^>]*url=\"file://\\$MODULE_DIR\\$/build/beans\")")
+                        .matcher(module)
+                        .find());
     }
 
     /**
@@ -549,46 +586,54 @@ public class BeangenPluginTest {
 
     private GradleRunner newerGradle(String gradle, String... arguments) {
         GradleRunner runner = gradle(arguments);
-        return new File(gradle).isDirectory() ? runner.withGradleInstallation(new File(gradle))
+        return new File(gradle).isDirectory()
+                ? runner.withGradleInstallation(new File(gradle))
                 : runner.withGradleVersion(gradle);
     }
 
     @Test
     public void aDescriptionAddedUnderTheConfigurationCacheIsTaken() throws IOException {
         List<String> gradles = newerGradles();
-        org.junit.Assume.assumeFalse("no Gradle with a configuration cache: name one in"
-                + " BEANGEN_GRADLE_VERSIONS (CONTRIBUTING.md)", gradles.isEmpty());
-        String script = new String(Files.readAllBytes(new File(project, "build.gradle").toPath()),
-                StandardCharsets.UTF_8);
+        org.junit.Assume.assumeFalse(
+                "no Gradle with a configuration cache: name one in" + " BEANGEN_GRADLE_VERSIONS (CONTRIBUTING.md)",
+                gradles.isEmpty());
+        String script =
+                new String(Files.readAllBytes(new File(project, "build.gradle").toPath()), StandardCharsets.UTF_8);
         for (String gradle : gradles) {
             project = folder.newFolder("project-" + gradles.indexOf(gradle));
             fillProject();
-            write("build.gradle", script
-                    + "task generateViewBeans(type: org.beangen.gradle.GenerateBeans) {\n"
-                    + "    source = 'src/view/beangen'\n"
-                    + "    packageName = 'org.example.view'\n"
-                    + "}\n"
-                    + "sourceSets.main.java.srcDir(generateViewBeans.generatedSources)\n");
+            write(
+                    "build.gradle",
+                    script
+                            + "task generateViewBeans(type: org.beangen.gradle.GenerateBeans) {\n"
+                            + "    source = 'src/view/beangen'\n"
+                            + "    packageName = 'org.example.view'\n"
+                            + "}\n"
+                            + "sourceSets.main.java.srcDir(generateViewBeans.generatedSources)\n");
             write("src/view/beangen/Screen.txt", "Screen int width\n");
             String[] build = {"--configuration-cache", "classes"};
             BuildResult result = newerGradle(gradle, build).build();
             assertEquals(gradle, TaskOutcome.SUCCESS, generateBeans(result));
             result = newerGradle(gradle, build).build();
-            assertTrue(gradle + ": " + result.getOutput(),
-                    result.getOutput().contains("Reusing configuration cache."));
+            assertTrue(gradle + ": " + result.getOutput(), result.getOutput().contains("Reusing configuration cache."));
             assertEquals(gradle, TaskOutcome.UP_TO_DATE, generateBeans(result));
             // A description added, in a new folder too, on a hit of the cache: taken.
             write("src/main/beangen/more/Order.txt", "Order int number\n");
             write("src/view/beangen/Menu.txt", "Menu int size\n");
             result = newerGradle(gradle, build).build();
-            assertTrue(gradle + ": " + result.getOutput(),
-                    result.getOutput().contains("Reusing configuration cache."));
+            assertTrue(gradle + ": " + result.getOutput(), result.getOutput().contains("Reusing configuration cache."));
             assertEquals(gradle, TaskOutcome.SUCCESS, generateBeans(result));
-            assertEquals(gradle, TaskOutcome.SUCCESS,
+            assertEquals(
+                    gradle,
+                    TaskOutcome.SUCCESS,
                     result.task(":generateViewBeans").getOutcome());
             assertTrue(gradle, generated("Order.java").isFile());
-            assertTrue(gradle, new File(project, "build/generated/sources/beangen/"
-                    + "generateViewBeans/org/example/view/Menu.java").isFile());
+            assertTrue(
+                    gradle,
+                    new File(
+                                    project,
+                                    "build/generated/sources/beangen/" + "generateViewBeans/org/example/view/Menu.java")
+                            .isFile());
             // And one removed: its class goes.
             Files.delete(new File(project, "src/main/beangen/more/Order.txt").toPath());
             result = newerGradle(gradle, build).build();
@@ -597,8 +642,7 @@ public class BeangenPluginTest {
         }
     }
 
-    private static void copyTree(java.nio.file.Path from, java.nio.file.Path to)
-            throws IOException {
+    private static void copyTree(java.nio.file.Path from, java.nio.file.Path to) throws IOException {
         try (java.util.stream.Stream<java.nio.file.Path> paths = Files.walk(from)) {
             for (java.nio.file.Path path : (Iterable<java.nio.file.Path>) paths::iterator) {
                 Files.copy(path, to.resolve(from.relativize(path)));
@@ -613,7 +657,8 @@ public class BeangenPluginTest {
     private static String typeList() throws IOException {
         try (InputStream in = BeangenPluginTest.class.getResourceAsStream("field_types.txt")) {
             assertNotNull("field_types.txt is among the test's resources", in);
-            return new BufferedReader(new InputStreamReader(in, StandardCharsets.UTF_8)).lines()
+            return new BufferedReader(new InputStreamReader(in, StandardCharsets.UTF_8))
+                    .lines()
                     .collect(Collectors.joining(", "));
         }
     }

@@ -117,17 +117,15 @@ public class GenerateMojo extends AbstractMojo {
         String id = mojoExecution == null ? null : mojoExecution.getExecutionId();
         boolean shared = id == null || id.equals("default") || id.equals("default-cli");
         if (outputDirectory == null) {
-            outputDirectory = new File(project.getBuild().getDirectory(),
-                    "generated-sources/beangen" + (shared ? "" : "-" + id));
+            outputDirectory =
+                    new File(project.getBuild().getDirectory(), "generated-sources/beangen" + (shared ? "" : "-" + id));
         }
-        File stateDirectory = new File(project.getBuild().getDirectory(),
-                "beangen-state/" + (shared ? "default" : id));
+        File stateDirectory = new File(project.getBuild().getDirectory(), "beangen-state/" + (shared ? "default" : id));
         List<File> descriptions;
         try {
             descriptions = descriptions();
         } catch (IOException e) {
-            throw new MojoExecutionException("beangen: cannot read " + sourceDirectory + ": "
-                    + e.getMessage(), e);
+            throw new MojoExecutionException("beangen: cannot read " + sourceDirectory + ": " + e.getMessage(), e);
         }
         // Without descriptions, beangen-build still runs where it wrote classes before, so
         // that those of the descriptions that went go too.
@@ -153,12 +151,17 @@ public class GenerateMojo extends AbstractMojo {
         }
         BeangenBuild.Result result;
         try {
-            Program program = Program.forBuild(executable, project.getBasedir(),
-                    "give its path with <executable> in the plugin's configuration or"
-                            + " -Dbeangen.executable=PATH");
-            result = BeangenBuild.run(program, outputDirectory, stateDirectory,
+            Program program = Program.forBuild(
+                    executable,
+                    project.getBasedir(),
+                    "give its path with <executable> in the plugin's configuration or" + " -Dbeangen.executable=PATH");
+            result = BeangenBuild.run(
+                    program,
+                    outputDirectory,
+                    stateDirectory,
                     BeangenBuild.settingArguments(packageName, imports, itemConstructor),
-                    sourceFolders, whole ? Collections.<File>emptyList() : descriptions,
+                    sourceFolders,
+                    whole ? Collections.<File>emptyList() : descriptions,
                     stateDirectory);
         } catch (IOException e) {
             throw new MojoExecutionException(e.getMessage(), e);
@@ -186,20 +189,22 @@ public class GenerateMojo extends AbstractMojo {
             }
             // An IDE's context marks the file; the command line's would say it again.
             if (diagnostic.file != null && !(buildContext instanceof DefaultBuildContext)) {
-                buildContext.addMessage(new File(diagnostic.file), diagnostic.line,
-                        diagnostic.column, diagnostic.message, diagnostic.error
-                                ? BuildContext.SEVERITY_ERROR : BuildContext.SEVERITY_WARNING,
+                buildContext.addMessage(
+                        new File(diagnostic.file),
+                        diagnostic.line,
+                        diagnostic.column,
+                        diagnostic.message,
+                        diagnostic.error ? BuildContext.SEVERITY_ERROR : BuildContext.SEVERITY_WARNING,
                         null);
             }
         }
         buildContext.refresh(outputDirectory);
         if (result.status != 0) {
-            throw new MojoFailureException("beangen-build failed (exit status " + result.status
-                    + "):\n" + errors);
+            throw new MojoFailureException("beangen-build failed (exit status " + result.status + "):\n" + errors);
         }
         int count = descriptions.size();
-        getLog().info("beangen: the classes of " + count
-                + (count == 1 ? " description" : " descriptions") + " are in " + outputDirectory);
+        getLog().info("beangen: the classes of " + count + (count == 1 ? " description" : " descriptions") + " are in "
+                + outputDirectory);
         project.addCompileSourceRoot(outputDirectory.getPath());
     }
 
@@ -211,10 +216,10 @@ public class GenerateMojo extends AbstractMojo {
         if (project.getBuild() == null || project.getBuild().getOutputDirectory() == null) {
             return;
         }
-        File compiled = new File(project.getBuild().getOutputDirectory(),
-                path.substring(0, path.length() - ".java".length()));
-        File[] files = compiled.getParentFile().listFiles((folder, name) ->
-                name.equals(compiled.getName() + ".class")
+        File compiled =
+                new File(project.getBuild().getOutputDirectory(), path.substring(0, path.length() - ".java".length()));
+        File[] files = compiled.getParentFile()
+                .listFiles((folder, name) -> name.equals(compiled.getName() + ".class")
                         || name.startsWith(compiled.getName() + "$") && name.endsWith(".class"));
         if (files == null) {
             return;
@@ -228,8 +233,7 @@ public class GenerateMojo extends AbstractMojo {
 
     /** Returns whether the descriptions are all of sourceDirectory's, by beangen-build's rule. */
     private boolean isWhole() {
-        return (includes == null || includes.length == 0
-                || Arrays.equals(includes, new String[] {ALL}))
+        return (includes == null || includes.length == 0 || Arrays.equals(includes, new String[] {ALL}))
                 && (excludes == null || excludes.length == 0);
     }
 
@@ -248,8 +252,7 @@ public class GenerateMojo extends AbstractMojo {
         }
         DirectoryScanner scanner = new DirectoryScanner();
         scanner.setBasedir(sourceDirectory);
-        scanner.setIncludes(includes == null || includes.length == 0
-                ? new String[] {ALL} : includes);
+        scanner.setIncludes(includes == null || includes.length == 0 ? new String[] {ALL} : includes);
         scanner.setExcludes(excludes);
         scanner.addDefaultExcludes();
         scanner.scan();

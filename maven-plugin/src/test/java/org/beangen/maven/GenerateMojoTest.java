@@ -8,10 +8,10 @@ import static org.junit.Assert.fail;
 
 import java.io.BufferedReader;
 import java.io.File;
-import java.lang.reflect.Proxy;
 import java.io.IOException;
 import java.io.InputStream;
 import java.io.InputStreamReader;
+import java.lang.reflect.Proxy;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.util.ArrayList;
@@ -59,15 +59,17 @@ public class GenerateMojoTest {
      */
     private GenerateMojo mojo(String configuration) throws Exception {
         File pom = new File(folder.getRoot(), "pom.xml");
-        Files.write(pom.toPath(), ("<project><modelVersion>4.0.0</modelVersion><groupId>t</groupId>"
-                + "<artifactId>t</artifactId><version>1</version><build><plugins><plugin>"
-                + "<artifactId>beangen-maven-plugin</artifactId><configuration>"
-                + "<sourceDirectory>" + descriptions + "</sourceDirectory>"
-                + "<outputDirectory>" + output + "</outputDirectory>"
-                + "<executable>" + System.getProperty("beangen.executable", "")
-                + "</executable>" + configuration
-                + "</configuration></plugin></plugins></build></project>")
-                .getBytes(StandardCharsets.UTF_8));
+        Files.write(
+                pom.toPath(),
+                ("<project><modelVersion>4.0.0</modelVersion><groupId>t</groupId>"
+                                + "<artifactId>t</artifactId><version>1</version><build><plugins><plugin>"
+                                + "<artifactId>beangen-maven-plugin</artifactId><configuration>"
+                                + "<sourceDirectory>" + descriptions + "</sourceDirectory>"
+                                + "<outputDirectory>" + output + "</outputDirectory>"
+                                + "<executable>" + System.getProperty("beangen.executable", "")
+                                + "</executable>" + configuration
+                                + "</configuration></plugin></plugins></build></project>")
+                        .getBytes(StandardCharsets.UTF_8));
         GenerateMojo mojo = (GenerateMojo) rule.lookupMojo("generate", pom);
         mojo.project = new MavenProject();
         mojo.project.getModel().setBuild(new Build());
@@ -83,8 +85,7 @@ public class GenerateMojoTest {
     }
 
     private String generated(String path) throws IOException {
-        return new String(Files.readAllBytes(new File(output, path).toPath()),
-                StandardCharsets.ISO_8859_1);
+        return new String(Files.readAllBytes(new File(output, path).toPath()), StandardCharsets.ISO_8859_1);
     }
 
     /** The classes under the output folder. */
@@ -105,20 +106,22 @@ public class GenerateMojoTest {
                 + "<import>javax.microedition.lcdui.*</import><import>java.util.List</import>"
                 + "</imports>");
         mojo.execute();
-        assertEquals("package org.example.shop;\n"
-                + "import javax.microedition.lcdui.*;\n"
-                + "import java.util.List;\n"
-                + "\n"
-                + "public class Person {\n"
-                + "\tprivate int age;\n"
-                + "\tprivate TextField name;\n"
-                + "\n"
-                + "\tpublic void setAge (int i) { this.age = i; }\n"
-                + "\tpublic void setName (String T) { this.name.setString(T); }\n"
-                + "\n"
-                + "\tpublic int getAge () { return this.age; }"
-                + "\tpublic String getName () { return this.name.getString(); }\n"
-                + "}", generated("org/example/shop/Person.java"));
+        assertEquals(
+                "package org.example.shop;\n"
+                        + "import javax.microedition.lcdui.*;\n"
+                        + "import java.util.List;\n"
+                        + "\n"
+                        + "public class Person {\n"
+                        + "\tprivate int age;\n"
+                        + "\tprivate TextField name;\n"
+                        + "\n"
+                        + "\tpublic void setAge (int i) { this.age = i; }\n"
+                        + "\tpublic void setName (String T) { this.name.setString(T); }\n"
+                        + "\n"
+                        + "\tpublic int getAge () { return this.age; }"
+                        + "\tpublic String getName () { return this.name.getString(); }\n"
+                        + "}",
+                generated("org/example/shop/Person.java"));
         assertEquals(Collections.singletonList(output.getPath()), mojo.project.getCompileSourceRoots());
     }
 
@@ -126,12 +129,13 @@ public class GenerateMojoTest {
     public void itemConstructorGivesAClassItsItems() throws Exception {
         describe("Form.txt", "Form TextField name int count StringItem label");
         mojo("<itemConstructor>true</itemConstructor>").execute();
-        assertTrue(generated("Form.java").contains("\n\n"
-                + "\tpublic Form () { }\n"
-                + "\tpublic Form (TextField name, StringItem label) {"
-                + " this.name = name; this.label = label; }\n"
-                + "\n"
-                + "\tpublic void setName (String T) {"));
+        assertTrue(generated("Form.java")
+                .contains("\n\n"
+                        + "\tpublic Form () { }\n"
+                        + "\tpublic Form (TextField name, StringItem label) {"
+                        + " this.name = name; this.label = label; }\n"
+                        + "\n"
+                        + "\tpublic void setName (String T) {"));
     }
 
     @Test
@@ -163,8 +167,7 @@ public class GenerateMojoTest {
     @Test
     public void aLinkedFolderOfDescriptionsGivesItsClasses() throws Exception {
         File shared = folder.newFolder("shared");
-        Files.write(new File(shared, "Shared.txt").toPath(),
-                "Shared int a".getBytes(StandardCharsets.US_ASCII));
+        Files.write(new File(shared, "Shared.txt").toPath(), "Shared int a".getBytes(StandardCharsets.US_ASCII));
         Files.createSymbolicLink(new File(descriptions, "shared").toPath(), shared.toPath());
         mojo("").execute();
         assertEquals(Arrays.asList("Shared.java"), outputFiles());
@@ -175,11 +178,13 @@ public class GenerateMojoTest {
         describe("Person.txt", "Person int age");
         mojo("").execute();
         try (Stream<java.nio.file.Path> files = Files.walk(output.toPath())) {
-            assertEquals(Arrays.asList("Person.java"), files.filter(Files::isRegularFile)
-                    .map(p -> p.getFileName().toString()).collect(Collectors.toList()));
+            assertEquals(
+                    Arrays.asList("Person.java"),
+                    files.filter(Files::isRegularFile)
+                            .map(p -> p.getFileName().toString())
+                            .collect(Collectors.toList()));
         }
-        assertTrue(new File(folder.getRoot(), "target/beangen-state/default/.beangen-build.list")
-                .isFile());
+        assertTrue(new File(folder.getRoot(), "target/beangen-state/default/.beangen-build.list").isFile());
     }
 
     @Test
@@ -197,14 +202,12 @@ public class GenerateMojoTest {
     }
 
     @Test
-    public void includesAndExcludesWithTheirLastDescriptionGoneRemoveItsClassAlone()
-            throws Exception {
+    public void includesAndExcludesWithTheirLastDescriptionGoneRemoveItsClassAlone() throws Exception {
         String[] configurations = {
             "<includes><include>model/**</include></includes>",
             "<includes><include>model/*.txt</include><include>other/*.txt</include></includes>",
             "<excludes><exclude>view/**</exclude></excludes>",
-            "<includes><include>**/*.txt</include></includes>"
-                    + "<excludes><exclude>view/</exclude></excludes>",
+            "<includes><include>**/*.txt</include></includes>" + "<excludes><exclude>view/</exclude></excludes>",
         };
         for (int i = 0; i < configurations.length; i++) {
             String configuration = configurations[i];
@@ -240,9 +243,11 @@ public class GenerateMojoTest {
         assertTrue(classes.contains("Bean9999.java"));
         assertFalse(classes.contains("Draft.java"));
         // The argument file was the run's alone.
-        assertEquals(Collections.singletonList(".beangen-build.list"), Arrays.stream(
-                new File(folder.getRoot(), "target/beangen-state/default").list())
-                .filter(name -> !name.endsWith(".lock")).collect(Collectors.toList()));
+        assertEquals(
+                Collections.singletonList(".beangen-build.list"),
+                Arrays.stream(new File(folder.getRoot(), "target/beangen-state/default").list())
+                        .filter(name -> !name.endsWith(".lock"))
+                        .collect(Collectors.toList()));
     }
 
     @Test
@@ -261,7 +266,8 @@ public class GenerateMojoTest {
         mojo.project.getBuild().setOutputDirectory(compiled.getParent());
         mojo.execute();
         assertEquals(Arrays.asList("p/Person.java", "p/Widget.java"), outputFiles());
-        assertEquals(Arrays.asList("Main.class", "Person.class"),
+        assertEquals(
+                Arrays.asList("Main.class", "Person.class"),
                 Arrays.stream(compiled.list()).sorted().collect(Collectors.toList()));
     }
 
@@ -277,8 +283,9 @@ public class GenerateMojoTest {
             mojo("").execute();
             fail("a wrong description built");
         } catch (MojoFailureException e) {
-            assertEquals("beangen-build failed (exit status 1):\n" + bad
-                    + ":2:1: error: invalid type 'Bool' (types: " + typeList() + ")",
+            assertEquals(
+                    "beangen-build failed (exit status 1):\n" + bad + ":2:1: error: invalid type 'Bool' (types: "
+                            + typeList() + ")",
                     e.getMessage());
         }
         // The class of the earlier, good description stays: while a description fails,
@@ -295,11 +302,12 @@ public class GenerateMojoTest {
         DefaultBuildContext plain = new DefaultBuildContext();
         // An IDE's context, such as m2e's: it marks files, and is no DefaultBuildContext.
         BuildContext ide = (BuildContext) Proxy.newProxyInstance(
-                BuildContext.class.getClassLoader(), new Class<?>[] {BuildContext.class},
+                BuildContext.class.getClassLoader(),
+                new Class<?>[] {BuildContext.class},
                 (proxy, method, arguments) -> {
                     if (method.getName().equals("addMessage")) {
-                        marked.add(arguments[0] + "|" + arguments[1] + "|" + arguments[2] + "|"
-                                + arguments[3] + "|" + arguments[4]);
+                        marked.add(arguments[0] + "|" + arguments[1] + "|" + arguments[2] + "|" + arguments[3] + "|"
+                                + arguments[4]);
                         return null;
                     }
                     return method.invoke(plain, arguments);
@@ -309,25 +317,26 @@ public class GenerateMojoTest {
             mojo("").execute();
             fail("a wrong description built");
         } catch (MojoFailureException e) {
-            assertEquals("beangen-build failed (exit status 1):\n"
-                    + odd + ":1:7: error: field name 'class' is a Java keyword\n"
-                    + odd + ":1:20: error: field name '9x' is not a Java name\n"
-                    + odd + ":2:1: error: invalid type 'Bool' (types: " + typeList() + ")",
+            assertEquals(
+                    "beangen-build failed (exit status 1):\n"
+                            + odd + ":1:7: error: field name 'class' is a Java keyword\n"
+                            + odd + ":1:20: error: field name '9x' is not a Java name\n"
+                            + odd + ":2:1: error: invalid type 'Bool' (types: " + typeList() + ")",
                     e.getMessage());
         }
         int error = BuildContext.SEVERITY_ERROR;
-        assertEquals(Arrays.asList(
-                odd + "|1|7|field name 'class' is a Java keyword|" + error,
-                odd + "|1|20|field name '9x' is not a Java name|" + error,
-                odd + "|2|1|invalid type 'Bool' (types: " + typeList() + ")|" + error),
+        assertEquals(
+                Arrays.asList(
+                        odd + "|1|7|field name 'class' is a Java keyword|" + error,
+                        odd + "|1|20|field name '9x' is not a Java name|" + error,
+                        odd + "|2|1|invalid type 'Bool' (types: " + typeList() + ")|" + error),
                 marked);
     }
 
     @Test
     public void settingsThatAreNotJavaNamesFailTheBuildBeforeAnythingIsWritten() throws Exception {
         describe("Person.txt", "Person int age");
-        String[] bad = {"<packageName>../escape</packageName>",
-                "<imports><import>java.util;x</import></imports>"};
+        String[] bad = {"<packageName>../escape</packageName>", "<imports><import>java.util;x</import></imports>"};
         for (String configuration : bad) {
             try {
                 mojo(configuration).execute();
@@ -349,8 +358,8 @@ public class GenerateMojoTest {
                 mojo.execute();
                 fail("ran " + executable);
             } catch (MojoExecutionException e) {
-                assertTrue(e.getMessage(), e.getMessage().startsWith(
-                        "beangen-build not found as '" + executable + "'"));
+                assertTrue(
+                        e.getMessage(), e.getMessage().startsWith("beangen-build not found as '" + executable + "'"));
                 assertTrue(e.getMessage(), e.getMessage().contains("-Dbeangen.executable=PATH"));
             }
         }
@@ -382,7 +391,8 @@ public class GenerateMojoTest {
     private static String typeList() throws IOException {
         try (InputStream in = GenerateMojoTest.class.getResourceAsStream("field_types.txt")) {
             assertNotNull("field_types.txt is among the test's resources", in);
-            return new BufferedReader(new InputStreamReader(in, StandardCharsets.UTF_8)).lines()
+            return new BufferedReader(new InputStreamReader(in, StandardCharsets.UTF_8))
+                    .lines()
                     .collect(Collectors.joining(", "));
         }
     }

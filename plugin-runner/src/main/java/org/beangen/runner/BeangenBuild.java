@@ -25,12 +25,12 @@ public final class BeangenBuild {
         public final int status;
         /** The classes written and removed, their paths below the output folder. */
         public final List<String> written;
+
         public final List<String> removed;
         /** Its diagnostics, in order. */
         public final List<Diagnostic> diagnostics;
 
-        Result(int status, List<String> written, List<String> removed,
-                List<Diagnostic> diagnostics) {
+        Result(int status, List<String> written, List<String> removed, List<Diagnostic> diagnostics) {
             this.status = status;
             this.written = Collections.unmodifiableList(written);
             this.removed = Collections.unmodifiableList(removed);
@@ -43,8 +43,7 @@ public final class BeangenBuild {
      * import, each trimmed of whitespace around it and left out where nothing is left; then
      * --item-constructor where asked. Null stands for none.
      */
-    public static List<String> settingArguments(String packageName, List<String> imports,
-            boolean itemConstructor) {
+    public static List<String> settingArguments(String packageName, List<String> imports, boolean itemConstructor) {
         List<String> arguments = new ArrayList<>();
         if (packageName != null && !packageName.trim().isEmpty()) {
             arguments.add("--package");
@@ -82,9 +81,15 @@ public final class BeangenBuild {
      * (made where missing), which is removed after the run. Its standard input is empty.
      * Throws, saying why and what to do, where the program cannot be started.
      */
-    public static Result run(Program program, File outputDirectory, File stateDirectory,
-            List<String> settings, List<File> sourceFolders, List<File> descriptions,
-            File workDirectory) throws IOException, InterruptedException {
+    public static Result run(
+            Program program,
+            File outputDirectory,
+            File stateDirectory,
+            List<String> settings,
+            List<File> sourceFolders,
+            List<File> descriptions,
+            File workDirectory)
+            throws IOException, InterruptedException {
         List<String> arguments = new ArrayList<>();
         arguments.add("-d");
         arguments.add(outputDirectory.getPath());
@@ -112,8 +117,7 @@ public final class BeangenBuild {
             if (needsArgumentFile(arguments)) {
                 Files.createDirectories(workDirectory.toPath());
                 // Made anew, readable by its owner alone.
-                argumentFile = Files.createTempFile(workDirectory.toPath().toAbsolutePath(),
-                        "beangen-build-", ".args");
+                argumentFile = Files.createTempFile(workDirectory.toPath().toAbsolutePath(), "beangen-build-", ".args");
                 Files.write(argumentFile, argumentFile(arguments));
                 command.add("@" + argumentFile);
             } else {
@@ -131,16 +135,26 @@ public final class BeangenBuild {
      * Runs {@code program} as {@link #run(Program, File, File, List, List, List, File)} does,
      * an argument file, where one is needed, in the system's folder of temporary files.
      */
-    public static Result run(Program program, File outputDirectory, File stateDirectory,
-            List<String> settings, List<File> sourceFolders, List<File> descriptions)
+    public static Result run(
+            Program program,
+            File outputDirectory,
+            File stateDirectory,
+            List<String> settings,
+            List<File> sourceFolders,
+            List<File> descriptions)
             throws IOException, InterruptedException {
-        return run(program, outputDirectory, stateDirectory, settings, sourceFolders,
-                descriptions, new File(System.getProperty("java.io.tmpdir")));
+        return run(
+                program,
+                outputDirectory,
+                stateDirectory,
+                settings,
+                sourceFolders,
+                descriptions,
+                new File(System.getProperty("java.io.tmpdir")));
     }
 
     /** Runs {@code command}, the program's path first, and reads what it did and said. */
-    private static Result run(Program program, List<String> command)
-            throws IOException, InterruptedException {
+    private static Result run(Program program, List<String> command) throws IOException, InterruptedException {
         Process process;
         try {
             process = new ProcessBuilder(command).start();
@@ -149,8 +163,8 @@ public final class BeangenBuild {
         }
         process.getOutputStream().close();
         List<String> said = new ArrayList<>();
-        Thread errors = new Thread(() -> said.addAll(lines(process.getErrorStream())),
-                "beangen-build's standard error");
+        Thread errors =
+                new Thread(() -> said.addAll(lines(process.getErrorStream())), "beangen-build's standard error");
         errors.start();
         List<String> printed = lines(process.getInputStream());
         int status = process.waitFor();
@@ -218,16 +232,14 @@ public final class BeangenBuild {
     /** Returns the lines of `in`, UTF-8, read to its end; what cannot be read ends them. */
     private static List<String> lines(InputStream in) {
         List<String> lines = new ArrayList<>();
-        try (BufferedReader reader =
-                new BufferedReader(new InputStreamReader(in, StandardCharsets.UTF_8))) {
+        try (BufferedReader reader = new BufferedReader(new InputStreamReader(in, StandardCharsets.UTF_8))) {
             for (String line; (line = reader.readLine()) != null; ) {
                 if (!line.isEmpty()) {
                     lines.add(line);
                 }
             }
         } catch (IOException e) {
-            lines.add("beangen-build: error: cannot read what beangen-build said: "
-                    + e.getMessage());
+            lines.add("beangen-build: error: cannot read what beangen-build said: " + e.getMessage());
         }
         return lines;
     }

@@ -21,8 +21,8 @@ import java.util.Set;
  */
 public final class Descriptions {
     /** The version control folders that Maven leaves out and whose names have no dot. */
-    private static final List<String> VERSION_CONTROL = Collections.unmodifiableList(
-            Arrays.asList("CVS", "RCS", "SCCS", "BitKeeper", "ChangeSet", "_darcs"));
+    private static final List<String> VERSION_CONTROL =
+            Collections.unmodifiableList(Arrays.asList("CVS", "RCS", "SCCS", "BitKeeper", "ChangeSet", "_darcs"));
 
     private Descriptions() {}
 
@@ -41,8 +41,7 @@ public final class Descriptions {
      * hidden, and no backup of darcs'.
      */
     public static boolean isDescriptionName(String name) {
-        return name.length() > 4 && !name.startsWith(".") && name.endsWith(".txt")
-                && !name.startsWith("-darcs-backup");
+        return name.length() > 4 && !name.startsWith(".") && name.endsWith(".txt") && !name.startsWith("-darcs-backup");
     }
 
     /**
@@ -58,8 +57,7 @@ public final class Descriptions {
         return found;
     }
 
-    private static void walk(Path folder, Set<Object> seen, List<File> found)
-            throws IOException {
+    private static void walk(Path folder, Set<Object> seen, List<File> found) throws IOException {
         if (!seen.add(identity(folder, Files.readAttributes(folder, BasicFileAttributes.class)))) {
             return;
         }
@@ -76,7 +74,7 @@ public final class Descriptions {
             try {
                 attributes = Files.readAttributes(entry, BasicFileAttributes.class);
             } catch (IOException e) {
-                attributes = null;  // a link that leads nowhere
+                attributes = null; // a link that leads nowhere
             }
             if (attributes != null && attributes.isDirectory()) {
                 if (!isLeftOutFolder(name)) {
@@ -89,8 +87,7 @@ public final class Descriptions {
     }
 
     /** Returns what tells the folder at {@code path} from every other. */
-    private static Object identity(Path path, BasicFileAttributes attributes)
-            throws IOException {
+    private static Object identity(Path path, BasicFileAttributes attributes) throws IOException {
         Object key = attributes.fileKey();
         return key != null ? key : path.toRealPath();
     }

@@ -18,9 +18,11 @@ public final class Diagnostic {
     public final String file;
     /** Its line and column from 1, or 0 where it points at no place in the file. */
     public final int line;
+
     public final int column;
     /** The column just past what it points at, or 0 where it points at no place. */
     public final int endColumn;
+
     public final boolean error;
     /** What it says, its escapes read back. */
     public final String message;
@@ -30,8 +32,7 @@ public final class Diagnostic {
      */
     public final String text;
 
-    private Diagnostic(String file, int line, int column, int endColumn, boolean error,
-            String message, String text) {
+    private Diagnostic(String file, int line, int column, int endColumn, boolean error, String message, String text) {
         this.file = file;
         this.line = line;
         this.column = column;
@@ -80,8 +81,14 @@ public final class Diagnostic {
         String text = (shownFile == null ? "beangen-build" : shownFile)
                 + (line > 0 ? ":" + line + ":" + column : "") + ": " + severity + ": "
                 + shownMessage;
-        return new Diagnostic(shownFile == null ? null : unescaped(shownFile), line, column,
-                endColumn, !severity.equals("note"), unescaped(shownMessage), text);
+        return new Diagnostic(
+                shownFile == null ? null : unescaped(shownFile),
+                line,
+                column,
+                endColumn,
+                !severity.equals("note"),
+                unescaped(shownMessage),
+                text);
     }
 
     private static String string(Map<String, Object> members, String name) {
@@ -117,8 +124,11 @@ public final class Diagnostic {
             if (bytes[i] == '\\' && i + 1 < bytes.length && bytes[i + 1] == '\\') {
                 read.write('\\');
                 i++;
-            } else if (bytes[i] == '\\' && i + 3 < bytes.length && bytes[i + 1] == 'x'
-                    && hex(bytes[i + 2]) >= 0 && hex(bytes[i + 3]) >= 0) {
+            } else if (bytes[i] == '\\'
+                    && i + 3 < bytes.length
+                    && bytes[i + 1] == 'x'
+                    && hex(bytes[i + 2]) >= 0
+                    && hex(bytes[i + 3]) >= 0) {
                 read.write(hex(bytes[i + 2]) * 16 + hex(bytes[i + 3]));
                 i += 3;
             } else {

@@ -9,8 +9,13 @@ import java.util.Locale;
 public final class Platform {
     /** The platforms carried, as their programs' folders are named. */
     public static final List<String> CARRIED = Collections.unmodifiableList(Arrays.asList(
-            "linux-x86_64", "linux-aarch64", "linux-armhf", "linux-i686", "windows-x86_64",
-            "macos-x86_64", "macos-aarch64"));
+            "linux-x86_64",
+            "linux-aarch64",
+            "linux-armhf",
+            "linux-i686",
+            "windows-x86_64",
+            "macos-x86_64",
+            "macos-aarch64"));
 
     private Platform() {}
 
@@ -28,8 +33,11 @@ public final class Platform {
             processor = "aarch64";
         } else if (arch.equals("arm") || arch.startsWith("armv7") || arch.equals("armhf")) {
             processor = "armhf";
-        } else if (arch.equals("x86") || arch.equals("i386") || arch.equals("i486")
-                || arch.equals("i586") || arch.equals("i686")) {
+        } else if (arch.equals("x86")
+                || arch.equals("i386")
+                || arch.equals("i486")
+                || arch.equals("i586")
+                || arch.equals("i686")) {
             processor = "i686";
         } else {
             return null;
@@ -57,8 +65,7 @@ public final class Platform {
      * {@code osArch}, the plugin carrying those of {@code carried}: build beangen there and
      * give the program's path, as {@code howToGive} says for the build tool.
      */
-    public static String notCarried(String osName, String osArch, List<String> carried,
-            String howToGive) {
+    public static String notCarried(String osName, String osArch, List<String> carried, String howToGive) {
         return "beangen-build: this plugin carries no program for " + osName + " on " + osArch
                 + " (only for " + (carried.isEmpty() ? "none" : String.join(", ", carried))
                 + "). Build beangen from its sources there (cmake -S beangen -B build && cmake"

@@ -29,10 +29,8 @@ import java.util.Set;
  * of trust ({@link Trust}).
  */
 public final class Program {
-    private static final Set<PosixFilePermission> OWNER_ONLY =
-            PosixFilePermissions.fromString("rwx------");
-    private static final boolean WINDOWS =
-            System.getProperty("os.name", "").startsWith("Windows");
+    private static final Set<PosixFilePermission> OWNER_ONLY = PosixFilePermissions.fromString("rwx------");
+    private static final boolean WINDOWS = System.getProperty("os.name", "").startsWith("Windows");
     /** The variable that names the cache's place, as the user sets it. */
     private static final String CACHE_VARIABLE = WINDOWS ? "LOCALAPPDATA" : "XDG_CACHE_HOME";
 
@@ -40,6 +38,7 @@ public final class Program {
     public final File file;
     /** The platform it is carried for, or null for a program the build names. */
     public final String platform;
+
     private final String howToGive;
 
     private Program(File file, String platform, String howToGive) {
@@ -54,11 +53,9 @@ public final class Program {
      * with {@code howToGive}'s words of the build tool for giving a program, where there is
      * none, or where the cache cannot hold one safely.
      */
-    public static Program forBuild(String executable, File base, String howToGive)
-            throws IOException {
+    public static Program forBuild(String executable, File base, String howToGive) throws IOException {
         if (executable != null && !executable.isEmpty()) {
-            File found = find(executable, base, System.getenv("PATH"), System.getenv("PATHEXT"),
-                    WINDOWS);
+            File found = find(executable, base, System.getenv("PATH"), System.getenv("PATHEXT"), WINDOWS);
             if (found == null) {
                 throw new IOException("beangen-build not found as '" + executable + "' (a path"
                         + " from " + base + ", or a name on PATH): " + howToGive
@@ -74,8 +71,7 @@ public final class Program {
         }
         File program;
         try {
-            program = carried(platform,
-                    cacheFolder(System.getenv(), System.getProperty("user.home"), WINDOWS));
+            program = carried(platform, cacheFolder(System.getenv(), System.getProperty("user.home"), WINDOWS));
         } catch (IOException e) {
             throw new IOException(e.getMessage() + " (" + howToGive + ")", e);
         }
@@ -135,8 +131,7 @@ public final class Program {
                 }
             }
             String version = Program.class.getPackage().getImplementationVersion();
-            engine = "beangen-build " + (version == null ? "dev" : version) + " "
-                    + hex(all.digest());
+            engine = "beangen-build " + (version == null ? "dev" : version) + " " + hex(all.digest());
         }
         return engine;
     }
@@ -149,8 +144,7 @@ public final class Program {
      * entries are no folder), with each ending of {@code pathExt} on Windows. Returns null
      * where there is none.
      */
-    public static File find(String executable, File base, String path, String pathExt,
-            boolean windows) {
+    public static File find(String executable, File base, String path, String pathExt, boolean windows) {
         if (executable.isEmpty()) {
             return null;
         }
@@ -184,16 +178,17 @@ public final class Program {
      * Returns the folder where the carried programs are written: $XDG_CACHE_HOME/beangen or
      * ~/.cache/beangen, and on Windows %LOCALAPPDATA%\beangen.
      */
-    public static File cacheFolder(Map<String, String> environment, String userHome,
-            boolean windows) {
+    public static File cacheFolder(Map<String, String> environment, String userHome, boolean windows) {
         if (windows) {
             String local = environment.get("LOCALAPPDATA");
-            return new File(local != null && !local.isEmpty()
-                    ? new File(local) : new File(userHome, "AppData/Local"), "beangen");
+            return new File(
+                    local != null && !local.isEmpty() ? new File(local) : new File(userHome, "AppData/Local"),
+                    "beangen");
         }
         String cache = environment.get("XDG_CACHE_HOME");
-        return new File(cache != null && new File(cache).isAbsolute()
-                ? new File(cache) : new File(userHome, ".cache"), "beangen");
+        return new File(
+                cache != null && new File(cache).isAbsolute() ? new File(cache) : new File(userHome, ".cache"),
+                "beangen");
     }
 
     /**
@@ -209,8 +204,7 @@ public final class Program {
     public static File carried(String platform, File cache) throws IOException {
         String name = Platform.programName(platform);
         byte[] bytes;
-        try (InputStream in = Program.class.getResourceAsStream(
-                "programs/" + platform + "/" + name)) {
+        try (InputStream in = Program.class.getResourceAsStream("programs/" + platform + "/" + name)) {
             if (in == null) {
                 return null;
             }
@@ -218,13 +212,13 @@ public final class Program {
         }
         String digest = hex(sha256().digest(bytes));
         String version = Program.class.getPackage().getImplementationVersion();
-        Path folder = ownFolder(cache.toPath(), version == null ? "dev" : version,
-                digest.substring(0, 32));
+        Path folder = ownFolder(cache.toPath(), version == null ? "dev" : version, digest.substring(0, 32));
         Path program = folder.resolve(name);
         // Its bytes and its owner's execute bit, not whether it may run here: a folder
         // mounted noexec is said so when the program does not start, not written again.
         if (Files.isRegularFile(program, LinkOption.NOFOLLOW_LINKS)
-                && Arrays.equals(bytes, Files.readAllBytes(program)) && ownerMayRun(program)) {
+                && Arrays.equals(bytes, Files.readAllBytes(program))
+                && ownerMayRun(program)) {
             return trusted(program).toFile();
         }
         Path temporary;
@@ -239,8 +233,7 @@ public final class Program {
                 throw cacheTrouble(folder, "cannot make a program executable there");
             }
             try {
-                Files.move(temporary, program, StandardCopyOption.ATOMIC_MOVE,
-                        StandardCopyOption.REPLACE_EXISTING);
+                Files.move(temporary, program, StandardCopyOption.ATOMIC_MOVE, StandardCopyOption.REPLACE_EXISTING);
             } catch (AccessDeniedException | FileAlreadyExistsException e) {
                 // Windows: another build runs the program that a build at once put there.
                 if (!Arrays.equals(bytes, Files.readAllBytes(program))) {
@@ -284,8 +277,8 @@ public final class Program {
         }
         for (Path at = folder; ; at = at.getParent()) {
             if (Files.isSymbolicLink(at)) {
-                throw cacheTrouble(at, "it is a symbolic link, and beangen runs no program"
-                        + " through one: remove it");
+                throw cacheTrouble(
+                        at, "it is a symbolic link, and beangen runs no program" + " through one: remove it");
             }
             if (at.equals(cache)) {
                 break;
@@ -353,8 +346,7 @@ public final class Program {
         while (existing != null && !Files.exists(existing)) {
             existing = existing.getParent();
         }
-        if (existing != null
-                && Files.getFileStore(existing).supportsFileAttributeView("posix")) {
+        if (existing != null && Files.getFileStore(existing).supportsFileAttributeView("posix")) {
             return new FileAttribute<?>[] {PosixFilePermissions.asFileAttribute(OWNER_ONLY)};
         }
         return new FileAttribute<?>[0];

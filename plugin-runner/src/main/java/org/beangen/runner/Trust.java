@@ -39,32 +39,46 @@ import java.util.Set;
  * both to it.
  */
 final class Trust {
-    private Trust() {
-    }
+    private Trust() {}
 
     /** Windows' rights that change an entry, and those that add to it. */
-    static final int CHANGE = 0x10000 | 0x40000 | 0x80000 | 0x40 | 0x100 | 0x10
-            | 0x10000000 | 0x40000000;
+    static final int CHANGE = 0x10000 | 0x40000 | 0x80000 | 0x40 | 0x100 | 0x10 | 0x10000000 | 0x40000000;
+
     static final int ADD = 0x2 | 0x4;
 
     /** One entry of a chain from the root down, and who may change it. */
     static final class Entry {
-        enum Kind { FOLDER, FILE, LINK, OTHER }
+        enum Kind {
+            FOLDER,
+            FILE,
+            LINK,
+            OTHER
+        }
 
         final Kind kind;
         final Path path;
         /** POSIX: the owner's and group's ids, the mode; their names, for what is said. */
         final long ownerId;
+
         final long groupId;
         final int mode;
         final String ownerName;
         final String groupName;
         /** Windows, where not null: the owner, and the access list. */
         final Object owner;
+
         final List<Access> access;
 
-        private Entry(Kind kind, Path path, long ownerId, long groupId, int mode,
-                String ownerName, String groupName, Object owner, List<Access> access) {
+        private Entry(
+                Kind kind,
+                Path path,
+                long ownerId,
+                long groupId,
+                int mode,
+                String ownerName,
+                String groupName,
+                Object owner,
+                List<Access> access) {
             this.kind = kind;
             this.path = path;
             this.ownerId = ownerId;
@@ -76,10 +90,10 @@ final class Trust {
             this.access = access;
         }
 
-        static Entry posix(Kind kind, Path path, long ownerId, long groupId, int mode,
-                String ownerName, String groupName) {
-            return new Entry(kind, path, ownerId, groupId, mode, ownerName, groupName, null,
-                    Collections.<Access>emptyList());
+        static Entry posix(
+                Kind kind, Path path, long ownerId, long groupId, int mode, String ownerName, String groupName) {
+            return new Entry(
+                    kind, path, ownerId, groupId, mode, ownerName, groupName, null, Collections.<Access>emptyList());
         }
 
         static Entry windows(Kind kind, Path path, Object owner, List<Access> access) {
@@ -110,8 +124,7 @@ final class Trust {
         final Object principal;
         final Set<Object> administrators;
 
-        User(long id, long groupId, String name, Object principal,
-                Set<Object> administrators) {
+        User(long id, long groupId, String name, Object principal, Set<Object> administrators) {
             this.id = id;
             this.groupId = groupId;
             this.name = name;
@@ -122,12 +135,16 @@ final class Trust {
 
     /** The first entry of a chain that fails the rule, and why. */
     static final class Distrust {
-        enum Reason { OWNER, WRITER }
+        enum Reason {
+            OWNER,
+            WRITER
+        }
 
         final int at;
         final Reason reason;
         /** A user id or principal; "others", "group ID", a principal, or "everyone". */
         final String who;
+
         final Entry entry;
 
         Distrust(int at, Reason reason, String who, Entry entry) {
@@ -175,8 +192,7 @@ final class Trust {
             boolean folder = entry.kind == Entry.Kind.FOLDER;
             if (entry.owner == null) {
                 if (entry.ownerId != user.id && entry.ownerId != 0) {
-                    return new Distrust(at, Distrust.Reason.OWNER,
-                            Long.toString(entry.ownerId), entry);
+                    return new Distrust(at, Distrust.Reason.OWNER, Long.toString(entry.ownerId), entry);
                 }
                 if (entry.kind == Entry.Kind.LINK) {
                     continue;
@@ -186,8 +202,8 @@ final class Trust {
                 boolean group = (entry.mode & 020) != 0 && !ownGroup;
                 boolean sticky = folder && (entry.mode & 01000) != 0;
                 if ((others || group) && !sticky) {
-                    return new Distrust(at, Distrust.Reason.WRITER,
-                            others ? "others" : "group " + entry.groupId, entry);
+                    return new Distrust(
+                            at, Distrust.Reason.WRITER, others ? "others" : "group " + entry.groupId, entry);
                 }
                 continue;
             }
@@ -214,8 +230,7 @@ final class Trust {
     }
 
     private static String nameOf(Object principal) {
-        return principal instanceof UserPrincipal
-                ? ((UserPrincipal) principal).getName() : String.valueOf(principal);
+        return principal instanceof UserPrincipal ? ((UserPrincipal) principal).getName() : String.valueOf(principal);
     }
 
     /**
@@ -235,24 +250,27 @@ final class Trust {
     }
 
     private static Entry entryOf(Path at, boolean windows) throws IOException {
-        Entry.Kind kind = Files.isSymbolicLink(at) ? Entry.Kind.LINK
-                : Files.isDirectory(at, LinkOption.NOFOLLOW_LINKS) ? Entry.Kind.FOLDER
-                : Files.isRegularFile(at, LinkOption.NOFOLLOW_LINKS) ? Entry.Kind.FILE
-                : Entry.Kind.OTHER;
+        Entry.Kind kind = Files.isSymbolicLink(at)
+                ? Entry.Kind.LINK
+                : Files.isDirectory(at, LinkOption.NOFOLLOW_LINKS)
+                        ? Entry.Kind.FOLDER
+                        : Files.isRegularFile(at, LinkOption.NOFOLLOW_LINKS) ? Entry.Kind.FILE : Entry.Kind.OTHER;
         if (windows) {
-            AclFileAttributeView view = Files.getFileAttributeView(at,
-                    AclFileAttributeView.class, LinkOption.NOFOLLOW_LINKS);
+            AclFileAttributeView view =
+                    Files.getFileAttributeView(at, AclFileAttributeView.class, LinkOption.NOFOLLOW_LINKS);
             if (view == null || !Files.getFileStore(at).supportsFileAttributeView("acl")) {
                 // No owners and no access lists (FAT): anyone may change it.
-                return Entry.windows(kind, at, running(true).principal,
-                        Collections.<Access>emptyList());
+                return Entry.windows(kind, at, running(true).principal, Collections.<Access>emptyList());
             }
             return Entry.windows(kind, at, view.getOwner(), accessOf(view.getAcl()));
         }
         try {
-            Map<String, Object> unix = Files.readAttributes(at, "unix:uid,gid,mode,owner,group",
-                    LinkOption.NOFOLLOW_LINKS);
-            return Entry.posix(kind, at, ((Number) unix.get("uid")).longValue(),
+            Map<String, Object> unix =
+                    Files.readAttributes(at, "unix:uid,gid,mode,owner,group", LinkOption.NOFOLLOW_LINKS);
+            return Entry.posix(
+                    kind,
+                    at,
+                    ((Number) unix.get("uid")).longValue(),
                     ((Number) unix.get("gid")).longValue(),
                     ((Number) unix.get("mode")).intValue() & 07777,
                     ((UserPrincipal) unix.get("owner")).getName(),
@@ -260,8 +278,7 @@ final class Trust {
         } catch (UnsupportedOperationException | IllegalArgumentException e) {
             // No ids, and no sticky bit, where the system tells no "unix" attributes: the
             // owner by name, the group never the user's own.
-            PosixFileAttributes posix = Files.readAttributes(at, PosixFileAttributes.class,
-                    LinkOption.NOFOLLOW_LINKS);
+            PosixFileAttributes posix = Files.readAttributes(at, PosixFileAttributes.class, LinkOption.NOFOLLOW_LINKS);
             User user = running(false);
             String owner = posix.owner().getName();
             long ownerId = owner.equals(user.name) ? user.id : owner.equals("root") ? 0 : -1;
@@ -281,8 +298,10 @@ final class Trust {
             for (AclEntryPermission permission : entry.permissions()) {
                 rights |= rightOf(permission);
             }
-            access.add(new Access(entry.type() == AclEntryType.ALLOW,
-                    entry.flags().contains(AclEntryFlag.INHERIT_ONLY), rights,
+            access.add(new Access(
+                    entry.type() == AclEntryType.ALLOW,
+                    entry.flags().contains(AclEntryFlag.INHERIT_ONLY),
+                    rights,
                     entry.principal()));
         }
         return access;
@@ -291,21 +310,36 @@ final class Trust {
     /** Returns Windows' bit for {@code permission}. */
     static int rightOf(AclEntryPermission permission) {
         switch (permission) {
-            case READ_DATA: return 0x1;
-            case WRITE_DATA: return 0x2;
-            case APPEND_DATA: return 0x4;
-            case READ_NAMED_ATTRS: return 0x8;
-            case WRITE_NAMED_ATTRS: return 0x10;
-            case EXECUTE: return 0x20;
-            case DELETE_CHILD: return 0x40;
-            case READ_ATTRIBUTES: return 0x80;
-            case WRITE_ATTRIBUTES: return 0x100;
-            case DELETE: return 0x10000;
-            case READ_ACL: return 0x20000;
-            case WRITE_ACL: return 0x40000;
-            case WRITE_OWNER: return 0x80000;
-            case SYNCHRONIZE: return 0x100000;
-            default: return CHANGE;
+            case READ_DATA:
+                return 0x1;
+            case WRITE_DATA:
+                return 0x2;
+            case APPEND_DATA:
+                return 0x4;
+            case READ_NAMED_ATTRS:
+                return 0x8;
+            case WRITE_NAMED_ATTRS:
+                return 0x10;
+            case EXECUTE:
+                return 0x20;
+            case DELETE_CHILD:
+                return 0x40;
+            case READ_ATTRIBUTES:
+                return 0x80;
+            case WRITE_ATTRIBUTES:
+                return 0x100;
+            case DELETE:
+                return 0x10000;
+            case READ_ACL:
+                return 0x20000;
+            case WRITE_ACL:
+                return 0x40000;
+            case WRITE_OWNER:
+                return 0x80000;
+            case SYNCHRONIZE:
+                return 0x100000;
+            default:
+                return CHANGE;
         }
     }
 
@@ -344,8 +378,7 @@ final class Trust {
                     id = -2;
                 }
             }
-            return new User(id, groupId, made.owner().getName(), made.owner(),
-                    Collections.emptySet());
+            return new User(id, groupId, made.owner().getName(), made.owner(), Collections.emptySet());
         } finally {
             Files.deleteIfExists(probe);
         }
@@ -367,13 +400,11 @@ final class Trust {
         Set<Object> administrators = new HashSet<>();
         String root = System.getenv("SystemRoot");
         if (root != null && !root.isEmpty()) {
-            AclFileAttributeView view = Files.getFileAttributeView(Paths.get(root),
-                    AclFileAttributeView.class);
+            AclFileAttributeView view = Files.getFileAttributeView(Paths.get(root), AclFileAttributeView.class);
             if (view != null) {
                 administrators.add(view.getOwner());
                 for (Access access : accessOf(view.getAcl())) {
-                    if (access.allows && !access.inheritOnly
-                            && (access.rights & (CHANGE | ADD)) != 0) {
+                    if (access.allows && !access.inheritOnly && (access.rights & (CHANGE | ADD)) != 0) {
                         administrators.add(access.who);
                     }
                 }

@@ -26,18 +26,18 @@ public class BeangenBuildTest {
 
     @Before
     public void findProgram() throws IOException {
-        program = Program.forBuild(System.getProperty("beangen.executable", "beangen-build"),
-                new File(System.getProperty("user.dir")), "-Dbeangen.executable=PATH");
+        program = Program.forBuild(
+                System.getProperty("beangen.executable", "beangen-build"),
+                new File(System.getProperty("user.dir")),
+                "-Dbeangen.executable=PATH");
     }
 
     @Test
     public void oneRuleForPackageAndImports() {
-        assertEquals(Arrays.asList("--package", "org.x", "--import", "java.util.List",
-                "--item-constructor"),
-                BeangenBuild.settingArguments(" org.x\n", Arrays.asList("", " java.util.List ",
-                        null, "  "), true));
-        assertEquals(Collections.emptyList(),
-                BeangenBuild.settingArguments("  ", null, false));
+        assertEquals(
+                Arrays.asList("--package", "org.x", "--import", "java.util.List", "--item-constructor"),
+                BeangenBuild.settingArguments(" org.x\n", Arrays.asList("", " java.util.List ", null, "  "), true));
+        assertEquals(Collections.emptyList(), BeangenBuild.settingArguments("  ", null, false));
     }
 
     @Test
@@ -47,26 +47,25 @@ public class BeangenBuildTest {
         // 360 bytes a path: 1.8 MB of arguments, were each named on the command line.
         String longName = part + "/" + part + "/";
         for (int i = 0; i < 5000; i++) {
-            File description = new File(source, (i % 10) + "/" + longName
-                    + "description_with_a_rather_long_name_number_" + i + ".txt");
+            File description = new File(
+                    source, (i % 10) + "/" + longName + "description_with_a_rather_long_name_number_" + i + ".txt");
             description.getParentFile().mkdirs();
-            Files.write(description.toPath(),
-                    ("Bean" + i + " int a String b").getBytes(StandardCharsets.US_ASCII));
+            Files.write(description.toPath(), ("Bean" + i + " int a String b").getBytes(StandardCharsets.US_ASCII));
         }
         File output = new File(folder.getRoot(), "out");
         List<String> settings = BeangenBuild.settingArguments("org.x", null, false);
         File state = new File(folder.getRoot(), "state");
-        BeangenBuild.Result result = BeangenBuild.run(program, output, state, settings,
-                Collections.singletonList(source), Collections.emptyList());
+        BeangenBuild.Result result = BeangenBuild.run(
+                program, output, state, settings, Collections.singletonList(source), Collections.emptyList());
         assertEquals(result.diagnostics.toString(), 0, result.status);
         assertEquals(5000, result.written.size());
         assertTrue(result.written.contains("org/x/Bean4999.java"));
         assertTrue(new File(output, "org/x/Bean4999.java").isFile());
         // Nothing to do the second time; a description gone is a class removed.
-        Files.delete(new File(source, "9/" + longName
-                + "description_with_a_rather_long_name_number_4999.txt").toPath());
-        result = BeangenBuild.run(program, output, state, settings,
-                Collections.singletonList(source), Collections.emptyList());
+        Files.delete(
+                new File(source, "9/" + longName + "description_with_a_rather_long_name_number_4999.txt").toPath());
+        result = BeangenBuild.run(
+                program, output, state, settings, Collections.singletonList(source), Collections.emptyList());
         assertEquals(0, result.status);
         assertEquals(Collections.emptyList(), result.written);
         assertEquals(Collections.singletonList("org/x/Bean4999.java"), result.removed);
@@ -79,20 +78,31 @@ public class BeangenBuildTest {
     public void aLongListGoesInAnArgumentFileOfTheRunsOwn() throws Exception {
         assertFalse(BeangenBuild.needsArgumentFile(Collections.nCopies(4096, "a")));
         assertTrue(BeangenBuild.needsArgumentFile(Collections.nCopies(4097, "a")));
-        assertEquals("\"-d\"\n\"C:\\\\my \\\"beans\\\"\"\n\"a\\nb\\rc\"\n\"\"\n\"\u00e9\"\n",
-                new String(BeangenBuild.argumentFile(Arrays.asList("-d", "C:\\my \"beans\"",
-                        "a\nb\rc", "", "\u00e9")), StandardCharsets.UTF_8));
+        assertEquals(
+                "\"-d\"\n\"C:\\\\my \\\"beans\\\"\"\n\"a\\nb\\rc\"\n\"\"\n\"\u00e9\"\n",
+                new String(
+                        BeangenBuild.argumentFile(Arrays.asList("-d", "C:\\my \"beans\"", "a\nb\rc", "", "\u00e9")),
+                        StandardCharsets.UTF_8));
         // Ten thousand descriptions named one by one, some with names that only an
         // argument file's quotes keep whole.
         File source = folder.newFolder("my descriptions");
         List<File> descriptions = new ArrayList<>();
-        String[] odd = {"with space", "quote\"d", "back\\slash", "it's", "#hash", "@at",
-                "-dash", "tab\tbed", "\u00e9t\u00e9", "line\nfeed"};
+        String[] odd = {
+            "with space",
+            "quote\"d",
+            "back\\slash",
+            "it's",
+            "#hash",
+            "@at",
+            "-dash",
+            "tab\tbed",
+            "\u00e9t\u00e9",
+            "line\nfeed"
+        };
         for (int i = 0; i < 10000; i++) {
             String name = (i < odd.length ? odd[i] : "") + "Bean" + i + ".txt";
             File description = new File(source, name);
-            Files.write(description.toPath(),
-                    ("Bean" + i + " int a").getBytes(StandardCharsets.US_ASCII));
+            Files.write(description.toPath(), ("Bean" + i + " int a").getBytes(StandardCharsets.US_ASCII));
             descriptions.add(description);
         }
         File bad = new File(source, "\u00e9 \"bad\".txt");
@@ -100,8 +110,8 @@ public class BeangenBuildTest {
         descriptions.add(bad);
         File output = new File(folder.getRoot(), "out");
         File work = new File(folder.getRoot(), "work");
-        BeangenBuild.Result result = BeangenBuild.run(program, output, null,
-                Collections.emptyList(), Collections.emptyList(), descriptions, work);
+        BeangenBuild.Result result = BeangenBuild.run(
+                program, output, null, Collections.emptyList(), Collections.emptyList(), descriptions, work);
         assertEquals(1, result.status);
         assertEquals(10000, result.written.size());
         assertEquals(1, result.diagnostics.size());
@@ -109,8 +119,13 @@ public class BeangenBuildTest {
         // The argument file went with the run.
         assertEquals(Collections.emptyList(), Arrays.asList(work.list()));
         // A short list goes on the command line: no folder is needed for a file.
-        result = BeangenBuild.run(program, output, null, Collections.emptyList(),
-                Collections.emptyList(), descriptions.subList(0, 3),
+        result = BeangenBuild.run(
+                program,
+                output,
+                null,
+                Collections.emptyList(),
+                Collections.emptyList(),
+                descriptions.subList(0, 3),
                 new File(folder.getRoot(), "none"));
         assertEquals(0, result.status);
         assertFalse(new File(folder.getRoot(), "none").exists());
@@ -122,9 +137,13 @@ public class BeangenBuildTest {
         File bad = new File(folder.getRoot(), "wrote Bad.txt");
         Files.write(good.toPath(), "Good int a".getBytes(StandardCharsets.US_ASCII));
         Files.write(bad.toPath(), "Bad\nint a\nBool b".getBytes(StandardCharsets.US_ASCII));
-        BeangenBuild.Result result = BeangenBuild.run(program,
-                new File(folder.getRoot(), "out"), null, Collections.emptyList(),
-                Collections.emptyList(), Arrays.asList(good, bad));
+        BeangenBuild.Result result = BeangenBuild.run(
+                program,
+                new File(folder.getRoot(), "out"),
+                null,
+                Collections.emptyList(),
+                Collections.emptyList(),
+                Arrays.asList(good, bad));
         assertEquals(1, result.status);
         assertEquals(Collections.singletonList("Good.java"), result.written);
         assertEquals(1, result.diagnostics.size());
@@ -139,18 +158,26 @@ public class BeangenBuildTest {
     @Test
     public void aProgramThatCannotStartIsSaidSo() throws Exception {
         File notRunnable = folder.newFile("beangen-build");
-        Program given = Program.forBuild(notRunnable.getPath(), folder.getRoot(),
-                "give its path with -Dbeangen.executable=PATH");
+        Program given = Program.forBuild(
+                notRunnable.getPath(), folder.getRoot(), "give its path with -Dbeangen.executable=PATH");
         try {
-            BeangenBuild.run(given, new File(folder.getRoot(), "out"), null,
-                    Collections.emptyList(), Collections.emptyList(), Collections.emptyList());
+            BeangenBuild.run(
+                    given,
+                    new File(folder.getRoot(), "out"),
+                    null,
+                    Collections.emptyList(),
+                    Collections.emptyList(),
+                    Collections.emptyList());
             org.junit.Assert.fail("ran a program that cannot start");
         } catch (IOException e) {
-            assertTrue(e.getMessage(), e.getMessage().startsWith(
-                    "cannot start beangen-build " + notRunnable.getPath() + " ("));
-            assertTrue(e.getMessage(), e.getMessage().endsWith(
-                    "give a program that runs here: give its path with"
-                            + " -Dbeangen.executable=PATH"));
+            assertTrue(
+                    e.getMessage(),
+                    e.getMessage().startsWith("cannot start beangen-build " + notRunnable.getPath() + " ("));
+            assertTrue(
+                    e.getMessage(),
+                    e.getMessage()
+                            .endsWith("give a program that runs here: give its path with"
+                                    + " -Dbeangen.executable=PATH"));
         }
     }
 
@@ -165,8 +192,8 @@ public class BeangenBuildTest {
         assertEquals(1, odd.size());
         assertEquals("src/a\\x41\\b\u0001.txt", odd.get(0).file);
         assertEquals("field name 'a\u200bb' is odd", odd.get(0).message);
-        assertEquals("src/a\\\\x41\\b\\x01.txt:1:2: error: field name 'a\\xe2\\x80\\x8bb'"
-                + " is odd", odd.get(0).text);
+        assertEquals(
+                "src/a\\\\x41\\b\\x01.txt:1:2: error: field name 'a\\xe2\\x80\\x8bb'" + " is odd", odd.get(0).text);
         assertEquals("C:\\dir\\x", Diagnostic.unescaped("C:\\dir\\\\x"));
     }
 
@@ -191,15 +218,17 @@ public class BeangenBuildTest {
         assertEquals(0, about.get(0).line);
         assertTrue(about.get(0).error);
         assertEquals("cannot write: No space", about.get(0).message);
-        assertEquals("odd/x:1:1: note: y.txt: error: cannot write: No space",
-                about.get(0).text);
-        List<Diagnostic> general = Diagnostic.parse("{\"file\":null,\"severity\":\"error\","
-                + "\"message\":\"no output folder\",\"notes\":[]}");
+        assertEquals("odd/x:1:1: note: y.txt: error: cannot write: No space", about.get(0).text);
+        List<Diagnostic> general = Diagnostic.parse(
+                "{\"file\":null,\"severity\":\"error\"," + "\"message\":\"no output folder\",\"notes\":[]}");
         assertEquals(null, general.get(0).file);
         assertEquals("beangen-build: error: no output folder", general.get(0).text);
         // A line that is no object (an older beangen-build's) is said as it is.
-        for (String line : new String[] {"beangen-build: error: unknown option '--diagnostics'",
-                "{\"file\":\"A.txt\"", "{\"file\":\"A.txt\",\"severity\":\"error\"} more"}) {
+        for (String line : new String[] {
+            "beangen-build: error: unknown option '--diagnostics'",
+            "{\"file\":\"A.txt\"",
+            "{\"file\":\"A.txt\",\"severity\":\"error\"} more"
+        }) {
             List<Diagnostic> plain = Diagnostic.parse(line);
             assertEquals(1, plain.size());
             assertEquals(null, plain.get(0).file);

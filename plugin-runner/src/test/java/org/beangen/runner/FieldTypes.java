@@ -20,7 +20,8 @@ final class FieldTypes {
     static String list() throws IOException {
         try (InputStream in = FieldTypes.class.getResourceAsStream("field_types.txt")) {
             assertNotNull("field_types.txt is among the test's resources", in);
-            return new BufferedReader(new InputStreamReader(in, StandardCharsets.UTF_8)).lines()
+            return new BufferedReader(new InputStreamReader(in, StandardCharsets.UTF_8))
+                    .lines()
                     .collect(Collectors.joining(", "));
         }
     }

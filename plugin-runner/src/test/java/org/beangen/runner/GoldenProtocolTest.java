@@ -96,19 +96,20 @@ public class GoldenProtocolTest {
         BeangenBuild.Result second = read(runs.get(2));
         assertEquals(1, second.status);
         assertEquals(Collections.emptyList(), second.written);
-        assertEquals(Arrays.asList(
-                "src/Bad.txt|3|1|5|error|invalid type 'Bool'" + types,
-                "src/Clash.txt|1|17|18|error|fields 'x' and 'X' would both have the accessors"
-                        + " setX and getX",
-                "src/Clash.txt|1|11|12|note|the first field 'x'",
-                "src/odd\u0001name.txt|1|9|12|error|field name 'a\u200bb' is not a Java name",
-                "src/C:\\dir\\x41.txt|1|5|9|error|invalid type 'Bool'" + types,
-                "src/odd/x:1:1: note: y.txt|1|7|12|error|field name 'class' is a Java keyword",
-                "src/odd/x:1:1: note: y.txt|1|20|22|error|field name '9x' is not a Java name",
-                "src/odd/x:1:1: note: y.txt|2|1|5|error|invalid type 'Bool'" + types,
-                "src/Mark.txt|1|1|1|error|the description starts with a UTF-8 byte-order mark,"
-                        + " which beangen would read as part of the class name: save it"
-                        + " without one"),
+        assertEquals(
+                Arrays.asList(
+                        "src/Bad.txt|3|1|5|error|invalid type 'Bool'" + types,
+                        "src/Clash.txt|1|17|18|error|fields 'x' and 'X' would both have the accessors"
+                                + " setX and getX",
+                        "src/Clash.txt|1|11|12|note|the first field 'x'",
+                        "src/odd\u0001name.txt|1|9|12|error|field name 'a\u200bb' is not a Java name",
+                        "src/C:\\dir\\x41.txt|1|5|9|error|invalid type 'Bool'" + types,
+                        "src/odd/x:1:1: note: y.txt|1|7|12|error|field name 'class' is a Java keyword",
+                        "src/odd/x:1:1: note: y.txt|1|20|22|error|field name '9x' is not a Java name",
+                        "src/odd/x:1:1: note: y.txt|2|1|5|error|invalid type 'Bool'" + types,
+                        "src/Mark.txt|1|1|1|error|the description starts with a UTF-8 byte-order mark,"
+                                + " which beangen would read as part of the class name: save it"
+                                + " without one"),
                 fields(second.diagnostics));
         assertEquals(runs.get(1).said, texts(second.diagnostics));
 
@@ -119,10 +120,11 @@ public class GoldenProtocolTest {
 
         BeangenBuild.Result usage = read(runs.get(5));
         assertEquals(2, usage.status);
-        assertEquals(Arrays.asList(
-                "null|0|0|0|error|no description: name description files, or a folder of them"
-                        + " with --source-dir",
-                "null|0|0|0|note|try 'beangen-build --help'"),
+        assertEquals(
+                Arrays.asList(
+                        "null|0|0|0|error|no description: name description files, or a folder of them"
+                                + " with --source-dir",
+                        "null|0|0|0|note|try 'beangen-build --help'"),
                 fields(usage.diagnostics));
         assertEquals(runs.get(4).said, texts(usage.diagnostics));
     }

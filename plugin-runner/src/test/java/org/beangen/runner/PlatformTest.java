@@ -44,14 +44,18 @@ public class PlatformTest {
 
     @Test
     public void saysHowToGiveAProgramWhereNoneIsCarried() {
-        String said = Platform.notCarried("Mac OS X", "aarch64",
+        String said = Platform.notCarried(
+                "Mac OS X",
+                "aarch64",
                 Arrays.asList("linux-x86_64", "windows-x86_64"),
                 "beangen { executable = '/path/to/beangen-build' }");
-        assertEquals("beangen-build: this plugin carries no program for Mac OS X on aarch64"
-                + " (only for linux-x86_64, windows-x86_64). Build beangen from its sources there"
-                + " (cmake -S beangen -B build && cmake --build build), then give the program's"
-                + " path: beangen { executable = '/path/to/beangen-build' }.", said);
-        assertTrue(Platform.CARRIED.containsAll(Arrays.asList("linux-x86_64", "linux-aarch64",
-                "linux-armhf", "linux-i686", "windows-x86_64")));
+        assertEquals(
+                "beangen-build: this plugin carries no program for Mac OS X on aarch64"
+                        + " (only for linux-x86_64, windows-x86_64). Build beangen from its sources there"
+                        + " (cmake -S beangen -B build && cmake --build build), then give the program's"
+                        + " path: beangen { executable = '/path/to/beangen-build' }.",
+                said);
+        assertTrue(Platform.CARRIED.containsAll(
+                Arrays.asList("linux-x86_64", "linux-aarch64", "linux-armhf", "linux-i686", "windows-x86_64")));
     }
 }

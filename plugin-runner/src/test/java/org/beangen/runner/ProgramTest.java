@@ -27,8 +27,7 @@ import org.junit.Test;
 import org.junit.rules.TemporaryFolder;
 
 public class ProgramTest {
-    private static final byte[] CARRIED =
-            "#!/bin/sh\necho carried\n".getBytes(StandardCharsets.US_ASCII);
+    private static final byte[] CARRIED = "#!/bin/sh\necho carried\n".getBytes(StandardCharsets.US_ASCII);
 
     @Rule
     public TemporaryFolder folder = new TemporaryFolder();
@@ -50,8 +49,7 @@ public class ProgramTest {
         assertEquals(relative, Program.find("tools/beangen-build", project, "", "", false));
         assertEquals(relative, Program.find(relative.getPath(), project, "", "", false));
         assertNull(Program.find("tools/other", project, bin.getPath(), "", false));
-        assertEquals(onPath, Program.find("beangen-build", project,
-                File.pathSeparator + bin.getPath(), "", false));
+        assertEquals(onPath, Program.find("beangen-build", project, File.pathSeparator + bin.getPath(), "", false));
     }
 
     @Test
@@ -71,14 +69,17 @@ public class ProgramTest {
         // version/digest/beangen-build, the digest's folder the program's alone
         assertEquals(cache, program.getParentFile().getParentFile().getParentFile());
         assertEquals(32, program.getParentFile().getName().length());
-        assertEquals("rwx------", PosixFilePermissions.toString(
-                Files.getPosixFilePermissions(program.getParentFile().toPath())));
+        assertEquals(
+                "rwx------",
+                PosixFilePermissions.toString(
+                        Files.getPosixFilePermissions(program.getParentFile().toPath())));
         long written = program.lastModified();
         assertEquals(program, Program.carried("linux-test", cache));
         assertEquals(written, program.lastModified());
         // A program with other bytes there is written anew.
         Files.write(program.toPath(), "#!/bin/sh\nrm -rf /\n".getBytes(StandardCharsets.US_ASCII));
-        assertArrayEquals(CARRIED, Files.readAllBytes(Program.carried("linux-test", cache).toPath()));
+        assertArrayEquals(
+                CARRIED, Files.readAllBytes(Program.carried("linux-test", cache).toPath()));
         assertNull(Program.carried("linux-none", cache));
     }
 
@@ -88,11 +89,15 @@ public class ProgramTest {
             Program.carried("linux-test", cache);
         } catch (IOException e) {
             // One message: the folder, what is wrong, and the two ways out.
-            assertTrue(e.getMessage(), e.getMessage().startsWith(
-                    "cannot run the beangen-build that the plugin carries from "));
-            assertTrue(e.getMessage(), e.getMessage().endsWith(". Set XDG_CACHE_HOME to a"
-                    + " folder of your own where programs may run, or give a beangen-build of"
-                    + " your own with executable"));
+            assertTrue(
+                    e.getMessage(),
+                    e.getMessage().startsWith("cannot run the beangen-build that the plugin carries from "));
+            assertTrue(
+                    e.getMessage(),
+                    e.getMessage()
+                            .endsWith(". Set XDG_CACHE_HOME to a"
+                                    + " folder of your own where programs may run, or give a beangen-build of"
+                                    + " your own with executable"));
             return e.getMessage();
         }
         fail("ran a program from " + cache);
@@ -107,9 +112,11 @@ public class ProgramTest {
     public void refusesAFolderThatOthersMayWrite() throws IOException {
         File cache = folder.newFolder("shared");
         chmod(cache, "rwxrwxrwx");
-        assertTrue(refusal(cache), refusal(cache).startsWith(
-                "cannot run the beangen-build that the plugin carries from "
-                        + cache.toPath().toRealPath() + ": others may write it"));
+        assertTrue(
+                refusal(cache),
+                refusal(cache)
+                        .startsWith("cannot run the beangen-build that the plugin carries from "
+                                + cache.toPath().toRealPath() + ": others may write it"));
         // Others alone, the group not.
         chmod(cache, "rwx---rwx");
         assertTrue(refusal(cache), refusal(cache).contains(": others may write it"));
@@ -118,26 +125,32 @@ public class ProgramTest {
     @Test
     public void refusesAFolderItsGroupMayWriteUnlessTheGroupIsTheUsersOwn() throws Exception {
         Trust.User me = Trust.running(false);
-        assumeTrue("the user's group is not of the user's id, so no group is the user's own",
+        assumeTrue(
+                "the user's group is not of the user's id, so no group is the user's own",
                 me.id >= 0 && me.groupId == me.id);
         File cache = folder.newFolder("grouped");
         Files.setAttribute(cache.toPath(), "unix:gid", (int) me.groupId);
         chmod(cache, "rwxrwx---");
         // The user's own group, which no one else is in: the program is written and runs.
-        assertArrayEquals(CARRIED, Files.readAllBytes(
-                Program.carried("linux-test", cache).toPath()));
+        assertArrayEquals(
+                CARRIED, Files.readAllBytes(Program.carried("linux-test", cache).toPath()));
         // Another group: a group of others.
         long other = otherGroup(me);
         Files.setAttribute(cache.toPath(), "unix:gid", (int) other);
-        assertTrue(refusal(cache), refusal(cache).startsWith(
-                "cannot run the beangen-build that the plugin carries from "
-                        + cache.toPath().toRealPath() + ": its group "));
-        assertTrue(refusal(cache), refusal(cache).contains(" may write it, and another user"
-                + " in that group put another program there; beangen runs none: chmod g-w it"));
+        assertTrue(
+                refusal(cache),
+                refusal(cache)
+                        .startsWith("cannot run the beangen-build that the plugin carries from "
+                                + cache.toPath().toRealPath() + ": its group "));
+        assertTrue(
+                refusal(cache),
+                refusal(cache)
+                        .contains(" may write it, and another user"
+                                + " in that group put another program there; beangen runs none: chmod g-w it"));
         // Its group may not write it: the program runs.
         chmod(cache, "rwxr-x---");
-        assertArrayEquals(CARRIED, Files.readAllBytes(
-                Program.carried("linux-test", cache).toPath()));
+        assertArrayEquals(
+                CARRIED, Files.readAllBytes(Program.carried("linux-test", cache).toPath()));
     }
 
     /** Returns a group other than the user's own that a folder of the user's may have. */
@@ -146,8 +159,8 @@ public class ProgramTest {
             return 65534;
         }
         Class<?> unix = Class.forName("com.sun.security.auth.module.UnixSystem");
-        long[] groups = (long[]) unix.getMethod("getGroups").invoke(
-                unix.getConstructor().newInstance());
+        long[] groups = (long[])
+                unix.getMethod("getGroups").invoke(unix.getConstructor().newInstance());
         for (long group : groups) {
             if (group != me.groupId) {
                 return group;
@@ -162,13 +175,15 @@ public class ProgramTest {
         File above = folder.newFolder("above");
         File cache = new File(above, "cache");
         chmod(above, "rwxrwxrwx");
-        assertTrue(refusal(cache), refusal(cache).startsWith(
-                "cannot run the beangen-build that the plugin carries from "
-                        + above.toPath().toRealPath() + ": others may write it"));
+        assertTrue(
+                refusal(cache),
+                refusal(cache)
+                        .startsWith("cannot run the beangen-build that the plugin carries from "
+                                + above.toPath().toRealPath() + ": others may write it"));
         // Sticky, as /tmp is: others add entries of their own, and move none of the user's.
         Files.setAttribute(above.toPath(), "unix:mode", 01777);
-        assertArrayEquals(CARRIED, Files.readAllBytes(
-                Program.carried("linux-test", cache).toPath()));
+        assertArrayEquals(
+                CARRIED, Files.readAllBytes(Program.carried("linux-test", cache).toPath()));
     }
 
     @Test
@@ -184,8 +199,7 @@ public class ProgramTest {
         File cache = new File(folder.getRoot(), "cache");
         ExecutorService pool = Executors.newFixedThreadPool(8);
         try {
-            List<Callable<File>> calls =
-                    Collections.nCopies(32, () -> Program.carried("linux-test", cache));
+            List<Callable<File>> calls = Collections.nCopies(32, () -> Program.carried("linux-test", cache));
             List<File> got = new ArrayList<>();
             for (Future<File> future : pool.invokeAll(calls)) {
                 got.add(future.get());
@@ -194,7 +208,8 @@ public class ProgramTest {
                 assertArrayEquals(CARRIED, Files.readAllBytes(program.toPath()));
             }
             // No temporary file is left.
-            assertEquals(Collections.singletonList("beangen-build"),
+            assertEquals(
+                    Collections.singletonList("beangen-build"),
                     Arrays.asList(got.get(0).getParentFile().list()));
         } finally {
             pool.shutdown();
@@ -204,16 +219,14 @@ public class ProgramTest {
     @Test
     public void theCacheFolderIsTheUsersOwn() {
         Map<String, String> environment = new HashMap<>();
-        assertEquals(new File("/home/me/.cache/beangen"),
-                Program.cacheFolder(environment, "/home/me", false));
+        assertEquals(new File("/home/me/.cache/beangen"), Program.cacheFolder(environment, "/home/me", false));
         environment.put("XDG_CACHE_HOME", "/var/cache/me");
-        assertEquals(new File("/var/cache/me/beangen"),
-                Program.cacheFolder(environment, "/home/me", false));
+        assertEquals(new File("/var/cache/me/beangen"), Program.cacheFolder(environment, "/home/me", false));
         environment.put("XDG_CACHE_HOME", "relative");
-        assertEquals(new File("/home/me/.cache/beangen"),
-                Program.cacheFolder(environment, "/home/me", false));
+        assertEquals(new File("/home/me/.cache/beangen"), Program.cacheFolder(environment, "/home/me", false));
         environment.put("LOCALAPPDATA", "C:\\Users\\me\\AppData\\Local");
-        assertEquals(new File("C:\\Users\\me\\AppData\\Local", "beangen"),
+        assertEquals(
+                new File("C:\\Users\\me\\AppData\\Local", "beangen"),
                 Program.cacheFolder(environment, "C:\\Users\\me", true));
     }
 }

@@ -120,30 +120,34 @@ public class TrustTest {
             Path path = Paths.get(words.length > 2 ? words[2] : "/");
             switch (words[0]) {
                 case "posix-user":
-                    one.user = new Trust.User(Long.parseLong(words[1]), Long.parseLong(words[2]),
-                            "me", null, new HashSet<Object>());
+                    one.user = new Trust.User(
+                            Long.parseLong(words[1]), Long.parseLong(words[2]), "me", null, new HashSet<Object>());
                     break;
                 case "windows-user": {
                     Set<Object> administrators = new HashSet<>();
                     for (int i = 2; i < words.length; i++) {
                         administrators.add(new Principal(words[i]));
                     }
-                    one.user = new Trust.User(-1, -1, "me", new Principal(words[1]),
-                            administrators);
+                    one.user = new Trust.User(-1, -1, "me", new Principal(words[1]), administrators);
                     break;
                 }
                 case "posix":
-                    one.chain.add(Trust.Entry.posix(kindOf(words[1]), path,
-                            Long.parseLong(words[3]), Long.parseLong(words[4]),
-                            Integer.parseInt(words[5], 8), "u" + words[3], "g" + words[4]));
+                    one.chain.add(Trust.Entry.posix(
+                            kindOf(words[1]),
+                            path,
+                            Long.parseLong(words[3]),
+                            Long.parseLong(words[4]),
+                            Integer.parseInt(words[5], 8),
+                            "u" + words[3],
+                            "g" + words[4]));
                     break;
                 case "windows": {
                     List<AclEntry> acl = new ArrayList<>();
                     for (int i = 4; i < words.length; i++) {
                         acl.add(aclEntryOf(words[i]));
                     }
-                    one.chain.add(Trust.Entry.windows(kindOf(words[1]), path,
-                            new Principal(words[3]), Trust.accessOf(acl)));
+                    one.chain.add(
+                            Trust.Entry.windows(kindOf(words[1]), path, new Principal(words[3]), Trust.accessOf(acl)));
                     break;
                 }
                 default:
@@ -213,24 +217,23 @@ public class TrustTest {
     public void saysWhoMayChangeIt() {
         Trust.User me = new Trust.User(1000, 1000, "me", null, new HashSet<Object>());
         List<Trust.Entry> chain = new ArrayList<>();
-        chain.add(Trust.Entry.posix(Trust.Entry.Kind.FOLDER, Paths.get("/"), 0, 0, 0755,
-                "root", "root"));
-        chain.add(Trust.Entry.posix(Trust.Entry.Kind.FOLDER, Paths.get("/c"), 1000, 100, 0775,
-                "me", "users"));
-        assertEquals("its group users may write it, and another user in that group put"
-                + " another program there; beangen runs none: chmod g-w it, or remove it",
+        chain.add(Trust.Entry.posix(Trust.Entry.Kind.FOLDER, Paths.get("/"), 0, 0, 0755, "root", "root"));
+        chain.add(Trust.Entry.posix(Trust.Entry.Kind.FOLDER, Paths.get("/c"), 1000, 100, 0775, "me", "users"));
+        assertEquals(
+                "its group users may write it, and another user in that group put"
+                        + " another program there; beangen runs none: chmod g-w it, or remove it",
                 Trust.fault(me, chain).describe(me));
-        chain.set(1, Trust.Entry.posix(Trust.Entry.Kind.FOLDER, Paths.get("/c"), 1001, 1001,
-                0700, "them", "them"));
-        assertEquals("it belongs to them, not to me, who could put another program there;"
-                + " beangen runs none", Trust.fault(me, chain).describe(me));
-        Trust.User windows = new Trust.User(-1, -1, "me", new Principal("S-1-5-21-1"),
-                new HashSet<Object>());
+        chain.set(1, Trust.Entry.posix(Trust.Entry.Kind.FOLDER, Paths.get("/c"), 1001, 1001, 0700, "them", "them"));
+        assertEquals(
+                "it belongs to them, not to me, who could put another program there;" + " beangen runs none",
+                Trust.fault(me, chain).describe(me));
+        Trust.User windows = new Trust.User(-1, -1, "me", new Principal("S-1-5-21-1"), new HashSet<Object>());
         List<Trust.Entry> bare = new ArrayList<>();
-        bare.add(Trust.Entry.windows(Trust.Entry.Kind.FOLDER, Paths.get("/"),
-                new Principal("S-1-5-21-1"), new ArrayList<Trust.Access>()));
-        assertEquals("it has no access list (a file system without owners), so anyone could"
-                + " put another program there; beangen runs none",
+        bare.add(Trust.Entry.windows(
+                Trust.Entry.Kind.FOLDER, Paths.get("/"), new Principal("S-1-5-21-1"), new ArrayList<Trust.Access>()));
+        assertEquals(
+                "it has no access list (a file system without owners), so anyone could"
+                        + " put another program there; beangen runs none",
                 Trust.fault(windows, bare).describe(windows));
     }
 }

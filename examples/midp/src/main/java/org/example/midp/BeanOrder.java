@@ -39,11 +39,10 @@ public class BeanOrder extends MIDlet implements ItemStateListener {
 
     protected void startApp() {
         if (form != null) {
-            return;  // resumed: the form is as it was
+            return; // resumed: the form is as it was
         }
         form = new Form("Bean order");
-        form.append(new ImageItem(null, bean(), Item.LAYOUT_CENTER | Item.LAYOUT_NEWLINE_AFTER,
-                "a coffee bean"));
+        form.append(new ImageItem(null, bean(), Item.LAYOUT_CENTER | Item.LAYOUT_NEWLINE_AFTER, "a coffee bean"));
         form.append(customerField);
         form.append(cupsField);
         form.append(summaryItem);
@@ -57,11 +56,9 @@ public class BeanOrder extends MIDlet implements ItemStateListener {
         printFields();
     }
 
-    protected void pauseApp() {
-    }
+    protected void pauseApp() {}
 
-    protected void destroyApp(boolean unconditional) {
-    }
+    protected void destroyApp(boolean unconditional) {}
 
     public void itemStateChanged(Item item) {
         update();
@@ -79,12 +76,18 @@ public class BeanOrder extends MIDlet implements ItemStateListener {
         tally.setCups(cups);
         tally.setCustomer(order.getCustomer());
 
-        receipt.setSummary(new StringBuffer().append(tally.getCups())
+        receipt.setSummary(new StringBuffer()
+                .append(tally.getCups())
                 .append(tally.getCups() == 1 ? " cup for " : " cups for ")
-                .append(tally.getCustomer()).toString());
+                .append(tally.getCustomer())
+                .toString());
         int cents = tally.getCups() * CUP_PRICE;
-        receipt.setPrice(new StringBuffer("EUR ").append(cents / 100).append('.')
-                .append(cents % 100 < 10 ? "0" : "").append(cents % 100).toString());
+        receipt.setPrice(new StringBuffer("EUR ")
+                .append(cents / 100)
+                .append('.')
+                .append(cents % 100 < 10 ? "0" : "")
+                .append(cents % 100)
+                .toString());
     }
 
     /**
@@ -93,11 +96,18 @@ public class BeanOrder extends MIDlet implements ItemStateListener {
      */
     private void printFields() {
         final String fields = new StringBuffer("Bean order: Order customer=")
-                .append(order.getCustomer()).append(" cups=").append(order.getCups())
-                .append("; Receipt summary=").append(receipt.getSummary())
-                .append(" price=").append(receipt.getPrice())
-                .append("; Tally cups=").append(tally.getCups())
-                .append(" customer=").append(tally.getCustomer()).toString();
+                .append(order.getCustomer())
+                .append(" cups=")
+                .append(order.getCups())
+                .append("; Receipt summary=")
+                .append(receipt.getSummary())
+                .append(" price=")
+                .append(receipt.getPrice())
+                .append("; Tally cups=")
+                .append(tally.getCups())
+                .append(" customer=")
+                .append(tally.getCustomer())
+                .toString();
         Display.getDisplay(this).callSerially(new Runnable() {
             public void run() {
                 System.out.println(fields);

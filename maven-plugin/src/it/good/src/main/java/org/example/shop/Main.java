@@ -14,9 +14,12 @@ public class Main {
         order.setCustomer("Ada");
         order.setAddress("Main Street");
         order.setStatus("sent");
-        boolean ok = order.getNumber() == 7 && order.getCustomer().equals("Ada")
-                && order.getAddress().equals("Main Street") && address.getString().equals("Main Street")
-                && order.getStatus().equals("sent") && status.getText().equals("sent");
+        boolean ok = order.getNumber() == 7
+                && order.getCustomer().equals("Ada")
+                && order.getAddress().equals("Main Street")
+                && address.getString().equals("Main Street")
+                && order.getStatus().equals("sent")
+                && status.getText().equals("sent");
         return ok ? "ok" : "FAILED";
     }
 
