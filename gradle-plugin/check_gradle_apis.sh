@@ -11,6 +11,7 @@ shift 2
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+mapfile -t sources < <(find "$here/src/main/java" -name '*.java')
 status=0
 for version in 7.6.4 8.11.1; do
   mkdir -p "$work/$version"
@@ -36,7 +37,7 @@ POM
   fi
   classpath=$(find "$work/$version/lib" -name '*.jar' | tr '\n' ':')$runner
   if javac -d "$work/$version/classes" -cp "$classpath" --release 8 -Xlint:all,-options,-processing \
-      $(find "$here/src/main/java" -name '*.java') > "$work/$version/javac.log" 2>&1; then
+      "${sources[@]}" > "$work/$version/javac.log" 2>&1; then
     warnings=$(grep -c 'warning:' "$work/$version/javac.log")
     echo "compiled against the Gradle API of $version: no error, $warnings warnings"
     grep 'warning:' "$work/$version/javac.log" | sed 's/^/  /'

@@ -23,7 +23,7 @@ fail() { echo "FAILED: $*"; exit 1; }
 [ "$(id -u)" = 0 ] || { echo "check_cache.sh: left out: it needs root"; exit 0; }
 command -v strace > /dev/null || fail "no strace, to see which programs start"
 python=$(PATH=/usr/local/bin:/usr/bin:/bin command -v python3) || fail "no python3, for the swapping loop"
-# shellcheck source=tests/users.sh
+# shellcheck source=../tests/users.sh
 . "$here/../tests/users.sh"
 work=$(mktemp -d) || exit 1
 chmod 755 "$work"
@@ -45,13 +45,13 @@ cleanup() {
 trap cleanup EXIT
 # The runner and the check in a work folder of their own, which every user
 # may enter, wherever the runner was built.
-cp "$jar" "$work/runner.jar" && chmod 644 "$work/runner.jar" || fail "cannot stage the runner"
+{ cp "$jar" "$work/runner.jar" && chmod 644 "$work/runner.jar"; } || fail "cannot stage the runner"
 javac -d "$work/classes" -cp "$work/runner.jar" "$here/src/check/CacheCheck.java" ||
   fail "cannot compile the check"
 chmod -R a+rX "$work/classes"
 # Java takes the home from the user's entry, not from HOME.
 mkdir -p "$work/home"
-add_user "$user" "$work/home" && add_user "$mal" /nonexistent || fail "cannot add the users"
+{ add_user "$user" "$work/home" && add_user "$mal" /nonexistent; } || fail "cannot add the users"
 chown "$user" "$work/home"
 classpath="$work/classes:$work/runner.jar"
 # as USER ENV...: runs the check as USER with the environment ENV, in a
@@ -123,6 +123,7 @@ mkdir -p "$work/theirs/beangen"
 chown -R "$user" "$work/theirs" && chmod 700 "$work/theirs/beangen"
 (
   while :; do
+    # shellcheck disable=SC2016 # $1, $2 and $d are the inner shell's
     setpriv --reuid="$user" --regid="$user" --init-groups sh -c '
       for d in "$1"/beangen/*/*/; do
         [ -d "$d" ] || continue

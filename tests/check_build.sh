@@ -68,7 +68,7 @@ skip() { echo "SKIPPED: $*"; exit 77; }
 run_build() { run_beangen "$@"; }
 # run_bounded ARGS...: run_build, bounded in time: a run that waited on a
 # pipe would never end (a bound, not a wait).
-run_bounded() { timeout 20 ${BEANGEN_EMULATOR:-} "$build_bin" "$@"; }
+run_bounded() { timeout 20 "${beangen_emulator[@]}" "$build_bin" "$@"; }
 # What beangen prints for a description file.
 beangen_says() { bin=$beangen_bin run_beangen < "$1" | tr -d '\r'; }
 # The files below a folder, sorted, without the folder's own two.
@@ -151,16 +151,20 @@ case $check in
     row long.txt "L $(printf 'q%.0s' $(seq 100)) a" \
       "d/long.txt:1:3: error: invalid type '$(printf 'q%.0s' $(seq 64))...' $types"
     row 'my desc.txt' 'Spaces int a' -
+    # shellcheck disable=SC2016 # a name that must not expand
     row '$(id).txt' 'Dollar int a' -
+    # shellcheck disable=SC2016 # a name that must not expand
     row '`touch pwned`.txt' 'Backticks int a' -
     row ';semi;.txt' 'Semicolons int a' -
     row -dash.txt 'Dash int a' -
     row $'caf\303\251.txt' 'Cafe int a' -
+    # shellcheck disable=SC2016 # a name that must not expand
     row 'bad $(id).txt' 'Hostile wrong a' "d/bad \$(id).txt:1:9: error: invalid type 'wrong' $types"
     if [ -z "$windows" ]; then
       # Names that Windows does not allow.
       row "quote'\"s.txt" 'Quotes int a' -
       row 'a|b.txt' 'Pipes int a' -
+      # shellcheck disable=SC2016 # a name that must not expand
       row '$(id>pwn).txt' 'Redirect int a' -
       row $'new\nline.txt' 'Line int' "d/new\\x0aline.txt:1:6: error: type 'int' has no field name after it"
     fi
@@ -171,7 +175,7 @@ case $check in
     mkdir d d/folder.txt
     files=() goods=()
     for i in "${!names[@]}"; do
-      printf "${contents[$i]}" > "d/${names[$i]}"
+      printf '%b' "${contents[$i]}" > "d/${names[$i]}"
       files+=("d/${names[$i]}")
       case ${names[$i]} in twice*|case*) continue ;; esac
       if [ "${diagnostics[$i]}" = - ]; then goods+=("d/${names[$i]}"); fi
@@ -196,7 +200,7 @@ case $check in
     diff expected_err err.lf || fail "the diagnostics differ (< expected, > printed)"
     echo "$(wc -l < err.lf) diagnostics, as expected"
     matches gen "${goods[@]}"
-    [ ! -e pwned ] && [ ! -e pwn ] || fail "a file name ran as a command"
+    { [ ! -e pwned ] && [ ! -e pwn ]; } || fail "a file name ran as a command"
     echo "${#goods[@]} classes, each the header and beangen's text; hostile names are only names"
     ;;
 
@@ -398,7 +402,7 @@ case $check in
       command -v "$tool" > /dev/null || skip "no $tool (exfatprogs, exfat-fuse, mount)"
     done
     [ -c /dev/fuse ] || skip "no /dev/fuse here"
-    truncate -s 32M exfat.img && mkfs.exfat exfat.img > /dev/null || fail "cannot make an exFAT image"
+    { truncate -s 32M exfat.img && mkfs.exfat exfat.img > /dev/null; } || fail "cannot make an exFAT image"
     loop=$(losetup -f --show exfat.img 2> /dev/null) || skip "no loop device here"
     mkdir mnt
     # Mounted as a desktop mounts a stick for its user: the user's, and not
@@ -567,7 +571,7 @@ case $check in
     run_build -d mnt/gen "${settings[@]}" -- d/*.txt || fail "the run before"
     mount -o remount,ro mnt || fail "cannot make the mount read-only"
     run_build -d mnt/gen "${settings[@]}" -- d/*.txt > out 2> err || { cat err; fail "an up-to-date folder on a read-only mount"; }
-    [ ! -s err ] && [ ! -s out ] || { cat out err; fail "it said something"; }
+    { [ ! -s err ] && [ ! -s out ]; } || { cat out err; fail "it said something"; }
     printf 'Other int o' > d/Other.txt
     run_build -d mnt/gen "${settings[@]}" -- d/*.txt 2> err; status=$?
     [ "$status" = 1 ] || fail "a change on a read-only mount: exit status $status"
@@ -583,7 +587,7 @@ case $check in
 
   shared)
     [ "$(id -u)" = 0 ] || fail "needs root, to run as another user"
-    # shellcheck source=tests/users.sh
+    # shellcheck source=users.sh
     . "$here/users.sh"
     trap 'remove_users; rm -rf "$work"' EXIT
     chmod 755 "$work"
@@ -601,19 +605,19 @@ case $check in
     chgrp "$user" gen && chmod 2775 gen
     # Its lock file is root's, and not the group's to write.
     [ "$(stat -c %a gen/.beangen-build.lock)" = 644 ] || fail "the lock file is not 0644"
-    as_second ${BEANGEN_EMULATOR:-} "$work/beangen-build" -d gen "${settings[@]}" -- d/*.txt 2> err ||
+    as_second "${beangen_emulator[@]}" "$work/beangen-build" -d gen "${settings[@]}" -- d/*.txt 2> err ||
       { cat err; fail "the second user's run with nothing to do"; }
     # With the classes' folders the group's too, the second user writes.
     chgrp -R "$user" gen/org && chmod -R g+w gen/org
     printf 'Other int o' > d/Other.txt && chmod a+r d/Other.txt
-    as_second ${BEANGEN_EMULATOR:-} "$work/beangen-build" -d gen "${settings[@]}" -- d/*.txt 2> err ||
+    as_second "${beangen_emulator[@]}" "$work/beangen-build" -d gen "${settings[@]}" -- d/*.txt 2> err ||
       { cat err; fail "the second user's run"; }
     matches gen d/*.txt
     echo "a second user runs where root left its lock, in a folder of their own group's"
     # A folder it may not make, below one of root's: the
     # system's reason, not that a parent is missing.
     mkdir private && chmod 755 private
-    as_second ${BEANGEN_EMULATOR:-} "$work/beangen-build" -d private/a/b "${settings[@]}" -- d/*.txt 2> err &&
+    as_second "${beangen_emulator[@]}" "$work/beangen-build" -d private/a/b "${settings[@]}" -- d/*.txt 2> err &&
       fail "the second user made a folder in the first's"
     grep -qx 'private/a/b: error: cannot open the output folder: Permission denied' err ||
       { cat err; fail "no diagnostic naming the permission"; }
@@ -636,7 +640,7 @@ case $check in
     export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
     # A python3 that other users may run, for the swapping loop.
     python=$(PATH=/usr/local/bin:/usr/bin:/bin command -v python3) || fail "no python3, for the swapping loop"
-    # shellcheck source=tests/users.sh
+    # shellcheck source=users.sh
     . "$here/users.sh"
     swapper=
     stop_swapper() {
@@ -648,7 +652,7 @@ case $check in
     trap 'stop_swapper; remove_users; rm -rf "$work"' EXIT
     chmod 755 "$work"
     mal=beangen-mal-$$ vic=beangen-vic-$$
-    add_user "$mal" /nonexistent && add_user "$vic" /nonexistent || fail "cannot add the users"
+    { add_user "$mal" /nonexistent && add_user "$vic" /nonexistent; } || fail "cannot add the users"
     cp "$build_bin" "$work/beangen-build" && chmod 755 "$work/beangen-build"
     work_real=$(realpath "$work")
     advice="; give --state-dir a folder that no other user can change, nor any folder above it"
@@ -663,9 +667,9 @@ case $check in
       local who=$1 log=$2 user=(); shift 2
       [ "$who" = root ] || user=(-u "$who")
       if [ -n "${BEANGEN_TEST_STRACE:-}" ]; then
-        strace -f -qq -e trace=execve -o "$log" "${user[@]}" ${BEANGEN_EMULATOR:-} "$work/beangen-build" "$@"
+        strace -f -qq -e trace=execve -o "$log" "${user[@]}" "${beangen_emulator[@]}" "$work/beangen-build" "$@"
       else
-        as "$who" ${BEANGEN_EMULATOR:-} "$work/beangen-build" "$@"
+        as "$who" "${beangen_emulator[@]}" "$work/beangen-build" "$@"
       fi
     }
     # Under an emulator, strace would see it start the emulator.

@@ -59,8 +59,10 @@ ZSH
 offered() {
   case $shell in
     bash)
+      # shellcheck disable=SC2030 # the completion's words, set for this run alone
       (
         cd "$1" || exit 1
+        # shellcheck source=../packaging/completions/beangen-build.bash
         . "$script"
         read -r -a COMP_WORDS <<< "${2//=/ = }"
         case $2 in *' ') COMP_WORDS+=("") ;; esac
@@ -85,9 +87,9 @@ words() {
 expect() {
   if [ "$2" != "$3" ]; then
     echo "FAILED: $shell, $1: offered"
-    echo "$3" | sed 's/^/    /'
+    printf '    %s\n' "${3//$'\n'/$'\n'    }"
     echo "  expected"
-    echo "$2" | sed 's/^/    /'
+    printf '    %s\n' "${2//$'\n'/$'\n'    }"
     failed=1
   fi
 }
@@ -139,6 +141,7 @@ expect "an option's name after --" "-dash.txt" "$(words "$work/files" "beangen-b
 if [ "$shell" = bash ]; then
   # Folders as file names (bash adds their slash, and no space after it),
   # and a space after everything else: an option, a file.
+  # shellcheck source=../packaging/completions/beangen-build.bash
   declare=$(. "$script" && complete -p beangen-build 2> /dev/null) ||
     { echo "FAILED: no completion for beangen-build"; failed=1; }
   case $declare in *filenames*) ;; *) echo "FAILED: folders are not completed as file names: $declare"; failed=1 ;; esac

@@ -55,14 +55,13 @@ trap '[ -z "${gradle_home:-}" ] || gradle --stop > /dev/null 2>&1; [ -n "${BEANG
 # alone starts them sooner.
 export ANT_OPTS="${ANT_OPTS:-} -XX:TieredStopAtLevel=1 -Xshare:auto"
 export MAVEN_OPTS="${MAVEN_OPTS:-} -XX:TieredStopAtLevel=1 -Xshare:auto"
-# The programs the builds run: under an emulator, ones that run beangen and
+# The program the builds run: under an emulator, one that runs
 # beangen-build under it, as the build tools run one program.
-program=$bin build_program=$build_bin
+build_program=$build_bin
 if [ -n "${BEANGEN_EMULATOR:-}" ]; then
-  printf '#!/bin/sh\nexec %s %s "$@"\n' "$BEANGEN_EMULATOR" "$bin" > "$work/beangen"
   printf '#!/bin/sh\nexec %s %s "$@"\n' "$BEANGEN_EMULATOR" "$build_bin" > "$work/beangen-build"
-  chmod +x "$work/beangen" "$work/beangen-build"
-  program=$work/beangen build_program=$work/beangen-build
+  chmod +x "$work/beangen-build"
+  build_program=$work/beangen-build
 fi
 
 # Gradle: one daemon of this test's own for all its builds, stopped at its
@@ -187,11 +186,11 @@ echo "after changing Person.txt: only Person.java written"
 # behind.
 printf 'Gadget int size\n' > "$app/Gadget.txt"
 build "$work/gadget.log" || { cat "$work/gadget.log"; fail "the build with Gadget.txt"; }
-[ -f "$generated/Gadget.java" ] && compiled Gadget || fail "no Gadget class"
+{ [ -f "$generated/Gadget.java" ] && compiled Gadget; } || fail "no Gadget class"
 printf 'Widget int size\n' > "$app/Gadget.txt"
 changed_now "$app/Gadget.txt"
 build "$work/widget.log" || { cat "$work/widget.log"; fail "the build with Widget"; }
-[ -f "$generated/Widget.java" ] && compiled Widget || fail "no Widget class"
+{ [ -f "$generated/Widget.java" ] && compiled Widget; } || fail "no Widget class"
 [ ! -e "$generated/Gadget.java" ] || fail "Gadget.java stayed after the class was renamed"
 if compiled Gadget; then fail "Gadget.class stayed after the class was renamed"; fi
 rm -f "$app/Gadget.txt"
@@ -205,7 +204,7 @@ echo "a renamed class and a dropped description leave no class behind"
 hostile="\$(touch pwned) 'q' \"x\" \`touch pwned\`.txt"
 printf 'Hostile int size\n' > "$app/$hostile"
 build "$work/hostile.log" || { cat "$work/hostile.log"; fail "the build with $hostile"; }
-[ -f "$generated/Hostile.java" ] && compiled Hostile || fail "no Hostile class"
+{ [ -f "$generated/Hostile.java" ] && compiled Hostile; } || fail "no Hostile class"
 [ -z "$(find "$work" "$PWD" -name pwned 2> /dev/null)" ] || fail "a file name ran as a command"
 rm -f "$app/$hostile"
 echo "a description named $hostile is only a name"
@@ -275,11 +274,11 @@ beangen_generate_java(MODEL DESCRIPTIONS a/Alpha.txt PACKAGE org.model)
 beangen_generate_java(VIEW DESCRIPTIONS b/Beta.txt PACKAGE org.view)
 add_custom_target(classes ALL DEPENDS ${MODEL} ${VIEW})
 CMAKE
-  "$cmake" -S "$work/two" -B "$work/two-build" -DCMAKE_PREFIX_PATH="$work/prefix" > "$work/two.log" 2>&1 &&
-    "$cmake" --build "$work/two-build" -j 2 >> "$work/two.log" 2>&1 ||
+  { "$cmake" -S "$work/two" -B "$work/two-build" -DCMAKE_PREFIX_PATH="$work/prefix" > "$work/two.log" 2>&1 &&
+    "$cmake" --build "$work/two-build" -j 2 >> "$work/two.log" 2>&1; } ||
     { cat "$work/two.log"; fail "two calls in one folder"; }
-  [ -f "$work/two-build/beangen/MODEL/org/model/Alpha.java" ] &&
-    [ -f "$work/two-build/beangen/VIEW/org/view/Beta.java" ] || fail "the classes of two calls"
+  { [ -f "$work/two-build/beangen/MODEL/org/model/Alpha.java" ] &&
+    [ -f "$work/two-build/beangen/VIEW/org/view/Beta.java" ]; } || fail "the classes of two calls"
   "$cmake" --build "$work/two-build" -j 2 > "$work/two-again.log" 2>&1 || fail "the second build of two calls"
   if generating "$work/two-again.log"; then fail "the second build of two calls generated again"; fi
   echo "two calls in one folder: a folder each, and a second build does nothing"
@@ -321,8 +320,8 @@ find_package(beangen REQUIRED)
 beangen_generate_java(SEMI DESCRIPTIONS a\;b.txt PACKAGE org.semi)
 add_custom_target(classes ALL DEPENDS ${SEMI})
 CMAKE
-  "$cmake" -S "$work/semi" -B "$work/semi-build" -DCMAKE_PREFIX_PATH="$work/prefix" > "$work/semi.log" 2>&1 &&
-    "$cmake" --build "$work/semi-build" >> "$work/semi.log" 2>&1 ||
+  { "$cmake" -S "$work/semi" -B "$work/semi-build" -DCMAKE_PREFIX_PATH="$work/prefix" > "$work/semi.log" 2>&1 &&
+    "$cmake" --build "$work/semi-build" >> "$work/semi.log" 2>&1; } ||
     { cat "$work/semi.log"; fail "a description named a;b.txt"; }
   [ "$(cd "$work/semi-build/beangen/SEMI" && find . -name '*.java' | sort | tr '\n' ' ')" = "./org/semi/Semi.java " ] ||
     fail "a;b.txt made other classes: $(find "$work/semi-build/beangen/SEMI" -name '*.java')"
@@ -348,12 +347,12 @@ beangen_generate_java(MODEL DESCRIPTIONS ${descriptions} PACKAGE org.model)
 add_jar(generated SOURCES ${MODEL})
 add_jar(hand SOURCES hand/org/model/Alpha.java)
 CMAKE
-  "$cmake" -S "$work/own" -B "$work/own-build" -DCMAKE_PREFIX_PATH="$work/prefix" > "$work/own.log" 2>&1 &&
-    "$cmake" --build "$work/own-build" >> "$work/own.log" 2>&1 || { cat "$work/own.log"; fail "the jars of own"; }
+  { "$cmake" -S "$work/own" -B "$work/own-build" -DCMAKE_PREFIX_PATH="$work/prefix" > "$work/own.log" 2>&1 &&
+    "$cmake" --build "$work/own-build" >> "$work/own.log" 2>&1; } || { cat "$work/own.log"; fail "the jars of own"; }
   mv "$work/own/model/Alpha.txt" "$work/own/model/Beta.txt"
   sed -i 's/Alpha/Beta/' "$work/own/model/Beta.txt"
-  "$cmake" -S "$work/own" -B "$work/own-build" > "$work/own-again.log" 2>&1 &&
-    "$cmake" --build "$work/own-build" >> "$work/own-again.log" 2>&1 ||
+  { "$cmake" -S "$work/own" -B "$work/own-build" > "$work/own-again.log" 2>&1 &&
+    "$cmake" --build "$work/own-build" >> "$work/own-again.log" 2>&1; } ||
     { cat "$work/own-again.log"; fail "the build after Alpha.txt went"; }
   [ -f "$work/own-build/CMakeFiles/hand.dir/org/model/Alpha.class" ] ||
     fail "the hand-written target's Alpha.class went"
@@ -428,7 +427,7 @@ if [ "$tool" = maven ]; then
     fi
     generate > "$work/clean.log" 2>&1 || { cat "$work/clean.log"; fail "the build after a kill"; }
     every_class_whole
-    [ "$(ls "$generated" | grep -E '^(Huge|Killed)')" = "Killed$round.java" ] ||
+    [ "$(find "$generated" -mindepth 1 -maxdepth 1 \( -name 'Huge*' -o -name 'Killed*' \) -printf '%f\n')" = "Killed$round.java" ] ||
       fail "a killed build's class stayed: $(ls "$generated")"
   done
   rm -f "$app/Huge.txt"

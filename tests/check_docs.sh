@@ -17,7 +17,7 @@ bin=$1 source=$2
 failed=0
 tokens=$(run_beangen | tr -d '\r') || { echo "cannot list the type tokens"; exit 1; }
 [ -n "$tokens" ] || { echo "no type tokens"; exit 1; }
-table=$(echo $tokens)
+table=${tokens//$'\n'/ }
 list=$(echo "$tokens" | paste -sd, - | sed 's/,/, /g')
 
 manual=$(perl -ne '
@@ -27,8 +27,8 @@ manual=$(perl -ne '
   print "$1\n" if $tp && /^\.B (\S+)$/;
   $tp = /^\.TP$/;
 ' "$source/man/beangen.1.in")
-if [ "$(echo $manual)" != "$table" ]; then
-  echo "man/beangen.1.in lists the types '$(echo $manual)' where the table has '$table'"
+if [ "${manual//$'\n'/ }" != "$table" ]; then
+  echo "man/beangen.1.in lists the types '${manual//$'\n'/ }' where the table has '$table'"
   failed=1
 fi
 
@@ -44,8 +44,8 @@ readme=$(perl -0777 -ne '
 if [ "$readme" = "-" ]; then
   echo "README.md has no sentence 'The field types are ...'"
   failed=1
-elif [ "$(echo $readme)" != "$(echo "$tokens" | sort | paste -sd' ' -)" ]; then
-  echo "README.md's sentence 'The field types are ...' names '$(echo $readme)' where the table has '$table'"
+elif [ "${readme//$'\n'/ }" != "$(echo "$tokens" | sort | paste -sd' ' -)" ]; then
+  echo "README.md's sentence 'The field types are ...' names '${readme//$'\n'/ }' where the table has '$table'"
   failed=1
 fi
 

@@ -70,7 +70,7 @@ done
 work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
 { echo A; for i in $(seq 1 200); do echo "Bad$i f$i"; done; } > "$work/Many.txt"
-(cd "$work" && ${BEANGEN_EMULATOR:-} "$build" -d gen Many.txt 2> err)
+(cd "$work" && "${beangen_emulator[@]}" "$build" -d gen Many.txt 2> err)
 bound=$(tr -d '\r' < "$work/err" | sed -n 's/.*: note: more errors follow; beangen-build reports at most \([0-9]*\) of a description$/\1/p')
 errors=$(grep -c ': error: ' "$work/err")
 if [ -z "$bound" ] || [ "$errors" != "$bound" ]; then

@@ -125,9 +125,9 @@ check_deb() {
   echo "== dpkg-deb -c"
   dpkg-deb -c "$deb" | tee "$work/contents"
   awk '{ print $6 }' "$work/contents" > "$work/names"
-  members "$work/names" ./usr/ $(installed_folders ./usr) \
-    $(installed_files ./usr | grep -vx ./usr/share/doc/beangen/CHANGELOG.md) \
-    ./usr/share/doc/beangen/changelog.gz \
+  local installed
+  mapfile -t installed < <(installed_folders ./usr; installed_files ./usr | grep -vx ./usr/share/doc/beangen/CHANGELOG.md)
+  members "$work/names" ./usr/ "${installed[@]}" ./usr/share/doc/beangen/changelog.gz \
     ./usr/share/doc/beangen/changelog.Debian.gz ./usr/share/lintian/ \
     ./usr/share/lintian/overrides/ ./usr/share/lintian/overrides/beangen
   # Owned by root; folders 0755, files 0644, the program 0755.
@@ -168,7 +168,9 @@ check_tarball() {
   [ -f "$tarball" ] || fail "no $tarball"
   echo "== tar tzf $(basename "$tarball")"
   tar tzf "$tarball" | tee "$work/names"
-  members "$work/names" $(installed_folders "$top") $(installed_files "$top")
+  local installed
+  mapfile -t installed < <(installed_folders "$top"; installed_files "$top")
+  members "$work/names" "${installed[@]}"
   rm -rf "${work:?}/$top"
   tar xzf "$tarball" -C "$work"
   runs_example "$work/$top/bin" "the tarball's programs"
@@ -211,9 +213,10 @@ check_rpm() {
   rpm -qlvp "$rpm" | tee "$work/contents"
   awk '{ print $NF ($1 ~ /^d/ ? "/" : "") }' "$work/contents" > "$work/names"
   # Its own folders, not the system's.
+  local installed
+  mapfile -t installed < <(repository_folders /usr; installed_files /usr | grep -v '^/usr/bin/')
   members "$work/names" /usr/bin/beangen /usr/bin/beangen-build /usr/share/cmake/beangen/ \
-    /usr/share/doc/beangen/ $(repository_folders /usr) \
-    $(installed_files /usr | grep -v '^/usr/bin/')
+    /usr/share/doc/beangen/ "${installed[@]}"
   awk '$3 != "root" || $4 != "root" { print "owner:", $0; bad = 1 }
        $1 ~ /^d/ && $1 != "drwxr-xr-x" { print "mode:", $0; bad = 1 }
        $NF ~ /^\/usr\/bin\/[^\/]+$/ && $1 != "-rwxr-xr-x" { print "mode:", $0; bad = 1 }
@@ -297,7 +300,8 @@ case $mode in
     unzip -l "$zip" | tee "$work/listing"
     unzip -Z1 "$zip" > "$work/names"
     p=beangen-${version}-win64
-    members "$work/names" $(repository_files "$p") $(repository_folders "$p" | grep -vx "$p/share/") \
+    mapfile -t installed < <(repository_files "$p"; repository_folders "$p" | grep -vx "$p/share/")
+    members "$work/names" "${installed[@]}" \
       "$p/beangen.exe" "$p/beangen-build.exe" "$p/README.md" "$p/LICENSE" "$p/CHANGELOG.md" \
       "$p/beangen.txt" "$p/beangen-build.txt" \
       "$p/share/" "$p/share/cmake/" "$p/share/cmake/beangen/" \

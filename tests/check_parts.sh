@@ -8,12 +8,13 @@
 set -u
 source=$1
 cd "$source" || exit 1
-files=(README.md CONTRIBUTING.md $(find examples maven-plugin/src/it gradle-plugin/src/test -type f \
-  \( -name '*.gradle' -o -name '*.xml' -o -name '*.txt' -o -name '*.java' -o -name '*.groovy' \) \
-  -not -path '*/build/*' -not -path '*/target/*' | sort))
+mapfile -t files < <(printf '%s\n' README.md CONTRIBUTING.md
+  find examples maven-plugin/src/it gradle-plugin/src/test -type f \
+    \( -name '*.gradle' -o -name '*.xml' -o -name '*.txt' -o -name '*.java' -o -name '*.groovy' \) \
+    -not -path '*/build/*' -not -path '*/target/*' | sort)
 failed=0 count=0
 while IFS=: read -r group artifact version; do
-  [ -n "$group" ] && [ "${group#\#}" = "$group" ] || continue
+  { [ -n "$group" ] && [ "${group#\#}" = "$group" ]; } || continue
   for file in "${files[@]}"; do
     while read -r found; do
       [ -n "$found" ] || continue

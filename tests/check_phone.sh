@@ -43,7 +43,7 @@ fi
 midp_jars_or_skip
 
 work=$(mktemp -d) || exit 1
-xvfb= emulator=
+xvfb='' emulator=''
 cleanup() {
   [ -z "$emulator" ] || kill "$emulator" 2> /dev/null
   [ -z "$xvfb" ] || kill "$xvfb" 2> /dev/null
@@ -82,7 +82,7 @@ perl -0777 -ne 'print $1 if /```java\n(package org\.example\.midp;\n.*?\n\})\n``
 cmp "$work/readme-order.java" "$generated/org/example/midp/Order.java" ||
   fail "README.md's class Order is not the one the build generated"
 echo "README.md's class Order is the generated one, byte for byte"
-[ -f "$jar" ] && [ -f "$jad" ] || fail "no $jar and $jad"
+{ [ -f "$jar" ] && [ -f "$jad" ]; } || fail "no $jar and $jad"
 
 # attribute FILE NAME: the value of the attribute NAME in the JAD or
 # manifest FILE (a manifest's long lines continue after a space).

@@ -16,11 +16,13 @@ fail() { echo "FAILED: $*"; exit 1; }
 lines=$(sed -n '/For the tarball, put/,/^## /p' "$source/README.md" |
         sed -n 's/^    \(export .*\)$/\1/p')
 [ -n "$lines" ] || fail "README.md gives no export lines for the tarball"
+# shellcheck disable=SC2016 # the README's $HOME and $PATH, as written
 folder=$(printf '%s\n' "$lines" | sed -n 's|^export PATH="\$HOME/\([^"]*\)/bin:\$PATH"$|\1|p')
 [ -n "$folder" ] || fail "README.md's lines put no \$HOME/FOLDER/bin on PATH: $lines"
 "$cmake" --install "$build" --prefix "$work/home/$folder" > /dev/null || fail "the install"
 # A shell of the user's, with nothing of its own set: the README's lines,
 # then bash-completion as ~/.bashrc loads it, then a completion asked for.
+# shellcheck disable=SC2016 # code for the user's shell, which expands it
 env -u XDG_DATA_DIRS -u XDG_DATA_HOME -u BASH_COMPLETION_USER_DIR HOME="$work/home" \
   PATH=/usr/bin:/bin bash --norc --noprofile -c "$lines"'
   . '"$loader"'

@@ -1,16 +1,22 @@
+# shellcheck shell=bash
 # Sourced by the test scripts, after `bin` is set to the binary under test.
 # A cross build's programs run under BEANGEN_EMULATOR: Wine for Windows builds
 # (a .exe), which write through text streams that turn each line feed into
 # CR LF; qemu for another processor.
+# shellcheck disable=SC2154 # bin: set by the script that sources this one
 case $bin in
   *.exe) windows=1 ;;
   *) windows= ;;
 esac
+# What a program runs under, as words of a command line: BEANGEN_WRAPPER, a
+# command and its arguments split at blanks (valgrind -q, say), and the
+# emulator, one program; each none where unset.
+read -r -a beangen_wrapper <<< "${BEANGEN_WRAPPER:-}"
+beangen_emulator=(${BEANGEN_EMULATOR:+"$BEANGEN_EMULATOR"})
 
-# Runs the binary with ARGS, under BEANGEN_WRAPPER (valgrind, say) and the
-# emulator when they are set.
+# Runs the binary with ARGS, under the wrapper and the emulator.
 run_beangen() {
-  ${BEANGEN_WRAPPER:-} ${BEANGEN_EMULATOR:-} "$bin" "$@"
+  "${beangen_wrapper[@]}" "${beangen_emulator[@]}" "$bin" "$@"
 }
 
 # Prints standard input as the binary's text stream writes it: each LF as

@@ -99,7 +99,7 @@ case $check in
       exit 77
     fi
     big=$(big)
-    env --default-signal=PIPE ${BEANGEN_WRAPPER:-} ${BEANGEN_EMULATOR:-} "$bin" < "$big" \
+    env --default-signal=PIPE "${beangen_wrapper[@]}" "${beangen_emulator[@]}" "$bin" < "$big" \
       2> "$work/err" | head -c 1 > /dev/null
     status=${PIPESTATUS[0]}
     expect 141 "" ;;
@@ -170,7 +170,7 @@ case $check in
       perl -MFcntl -e 'my $fh = shift eq "stdin" ? \*STDIN : \*STDOUT;
         fcntl($fh, F_SETFL, fcntl($fh, F_GETFL, 0) | O_NONBLOCK) or die "fcntl: $!";
         exec { $ARGV[0] } @ARGV or die "exec: $!"' "$side" \
-        ${BEANGEN_WRAPPER:-} ${BEANGEN_EMULATOR:-} "$bin"
+        "${beangen_wrapper[@]}" "${beangen_emulator[@]}" "$bin"
     }
     big=$(big)
     run_beangen < "$big" > "$work/expected" 2> /dev/null

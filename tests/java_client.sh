@@ -37,5 +37,5 @@ generate Every "Every$every"
 
 cp "$here/java/"*.java "$work/"
 api=$(midp_jar midpapi20):$(midp_jar cldcapi11)
-( cd "$work" && javac -Xlint:-options --release 8 -cp "$api" -d classes *.java ) || exit 1
+( cd "$work" && javac -Xlint:-options --release 8 -cp "$api" -d classes ./*.java ) || exit 1
 java -cp "$work/classes:$(midp_jar microemulator)" BeanCheck "${classes[@]}"
