@@ -15,13 +15,15 @@ command -v "$shell" > /dev/null || { echo "FAILED: no $shell on PATH to check it
 table=$(run_beangen | tr -d '\r' | grep '^beangen-build|') || { echo "FAILED: no option table"; exit 1; }
 work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/files/gen" "$work/files/src/sub" "$work/bare"
-(cd "$work/files" && touch Person.txt Notes.md src/Order.txt -- -dash.txt) || exit 1
+# A file and a folder with a space in their names, each one word.
+mkdir -p "$work/files/gen" "$work/files/src/sub" "$work/files/old gen" "$work/bare"
+(cd "$work/files" && touch Person.txt 'My Order.txt' Notes.md src/Order.txt -- -dash.txt) || exit 1
 failed=0
 
 # The zsh that completes: a zsh in a pseudo-terminal, with compinit and the
-# completion's folder; its compadd prints each match (WORD|DESCRIPTION) as
-# it adds it, and the shell exits after the completion.
+# completion's folder; its compadd prints each match (WORD|DESCRIPTION),
+# the word as typed once unquoted, as it adds it, and the shell exits after
+# the completion.
 cat > "$work/capture.zsh" <<'ZSH'
 zmodload zsh/zpty || exit 1
 zpty z zsh -f -i
@@ -42,7 +44,7 @@ zpty -w z 'compadd () {
   for i in {1..$#hits}; do
     [[ -n $hits[i] ]] || continue
     (( $#descriptions >= i )) && described=${${${descriptions[i]}##$hits[i] #}#-- } || described=
-    print -r -- "<<$IPREFIX$apre$hpre$hits[i]$hsuf$asuf|$described>>"
+    print -r -- "<<$IPREFIX$apre$hpre${(Q)hits[i]}$hsuf$asuf|$described>>"
   done
 }'
 zpty -w z 'bindkey "^I" complete-word; comppostfuncs=(exit)'
@@ -111,11 +113,11 @@ if [ "$shell" != bash ]; then
 fi
 
 # Each option's value, apart and after '='.
-descriptions=$(lines -dash.txt Person.txt gen src)
+descriptions=$(lines -dash.txt 'My Order.txt' Person.txt gen 'old gen' src)
 while IFS='|' read -r _ name short value kind repeats place choices summary; do
   : "$repeats" "$summary"
   case $kind in
-    folder) values=$(lines gen src) ;;
+    folder) values=$(lines gen 'old gen' src) ;;
     name) values="" ;;
     choice) read -r -a words <<< "$choices"; values=$(lines "${words[@]}") ;;
     none) values=$descriptions ;;

@@ -11,7 +11,7 @@ _beangen_build() {
   # After --, every word is a description.
   for word in "${COMP_WORDS[@]:1:COMP_CWORD-1}"; do
     if [ "$word" = -- ]; then
-      COMPREPLY=($(compgen -f -X '!*.txt' -- "$current") $(compgen -d -- "$current"))
+      mapfile -t COMPREPLY < <(compgen -f -X '!*.txt' -- "$current"; compgen -d -- "$current")
       return
     fi
   done
@@ -23,19 +23,19 @@ _beangen_build() {
   fi
   case $option in
     -d|--directory|--state-dir|--source-dir)
-      COMPREPLY=($(compgen -d -- "$current"))
+      mapfile -t COMPREPLY < <(compgen -d -- "$current")
       return ;;
     --package|--import)
       COMPREPLY=()
       return ;;
     --diagnostics)
-      COMPREPLY=($(compgen -W "human json" -- "$current"))
+      mapfile -t COMPREPLY < <(compgen -W "human json" -- "$current")
       return ;;
   esac
   if [[ $current == -* ]]; then
-    COMPREPLY=($(compgen -W "$options" -- "$current"))
+    mapfile -t COMPREPLY < <(compgen -W "$options" -- "$current")
   else
-    COMPREPLY=($(compgen -f -X '!*.txt' -- "$current") $(compgen -d -- "$current"))
+    mapfile -t COMPREPLY < <(compgen -f -X '!*.txt' -- "$current"; compgen -d -- "$current")
   fi
 }
 complete -o filenames -F _beangen_build beangen-build
