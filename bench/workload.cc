@@ -8,6 +8,10 @@
 //   beangen_workload --names N SIZE [STEP]
 //                                  N String fields with names of SIZE bytes,
 //                                  the i-th STEP * i bytes longer
+//   beangen_workload --record N    a record of beangen-build's 1.3 with N
+//                                  digests for Foo.java, in no order, as
+//                                  runs stopped one after another would
+//                                  leave it
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -57,6 +61,22 @@ int main(int argc, char** argv) {
       }
     }
     out += '\n';
+  } else if (argc == 3 && std::strcmp(argv[1], "--record") == 0) {
+    out =
+        "# beangen-build: the classes it wrote in this folder, each after the "
+        "SHA-256 of the bytes it wrote\n";
+    uint64_t state = 0x2545F4914F6CDD1Du;
+    static const char kHex[] = "0123456789abcdef";
+    for (long i = std::atol(argv[2]); i > 0; --i) {
+      for (int digit = 0; digit < 64; ++digit) {
+        if (digit % 16 == 0) {
+          state = state * 6364136223846793005u + 1442695040888963407u;
+        }
+        out += kHex[(state >> (4 * (digit % 16))) & 15];
+      }
+      out += " Foo.java\n";
+      drain(out, false);
+    }
   } else if (argc == 2) {
     long fields = std::atol(argv[1]);
     static const char* const kTypes[] = {"int", "String", "TextField",
@@ -82,7 +102,7 @@ int main(int argc, char** argv) {
   } else {
     std::fprintf(stderr,
                  "usage: beangen_workload FIELDS | --one-byte N | --spaces N | "
-                 "--names N SIZE [STEP]\n");
+                 "--names N SIZE [STEP] | --record N\n");
     return 2;
   }
   drain(out, true);

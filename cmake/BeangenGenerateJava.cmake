@@ -36,6 +36,24 @@ function(_beangen_write_if_changed file text)
   file(WRITE "${file}" "${text}")
 endfunction()
 
+# Sets <out> to <path> with every link resolved, in the part of it that is
+# there: a folder not made yet is named by its nearest parent that is.
+function(_beangen_real_path out path)
+  set(rest "")
+  set(there "${path}")
+  while(NOT EXISTS "${there}")
+    get_filename_component(name "${there}" NAME)
+    get_filename_component(parent "${there}" DIRECTORY)
+    if(parent STREQUAL there OR parent STREQUAL "")
+      break()
+    endif()
+    set(rest "/${name}${rest}")
+    set(there "${parent}")
+  endwhile()
+  get_filename_component(there "${there}" REALPATH)
+  set(${out} "${there}${rest}" PARENT_SCOPE)
+endfunction()
+
 function(beangen_generate_java var)
   cmake_parse_arguments(PARSE_ARGV 1 arg "ITEM_CONSTRUCTOR" "OUTPUT_DIRECTORY;PACKAGE"
                         "DESCRIPTIONS;IMPORTS")
@@ -64,19 +82,26 @@ function(beangen_generate_java var)
   set_property(DIRECTORY APPEND PROPERTY _beangen_generate_java_vars "${var}")
   set(output_dir "${CMAKE_CURRENT_BINARY_DIR}/beangen/${var}")
   if(arg_OUTPUT_DIRECTORY)
+    if(arg_OUTPUT_DIRECTORY MATCHES ";")
+      message(FATAL_ERROR "beangen_generate_java: OUTPUT_DIRECTORY holds a ';', which the "
+                          "build tools take for a list; give a folder without one")
+    endif()
     get_filename_component(output_dir "${arg_OUTPUT_DIRECTORY}" ABSOLUTE
                            BASE_DIR "${CMAKE_CURRENT_BINARY_DIR}")
   endif()
-  # Each call's folder its own, in the whole project: two calls in one
-  # folder would remove each other's classes at every build.
+  # Each call's folder its own, in the whole project, by the folder it is,
+  # whatever links lead there: two calls in one folder would remove each
+  # other's classes at every build.
+  _beangen_real_path(real_output_dir "${output_dir}")
   get_property(output_dirs GLOBAL PROPERTY _beangen_generate_java_output_dirs)
-  if("${output_dir}" IN_LIST output_dirs)
+  if("${real_output_dir}" IN_LIST output_dirs)
     message(FATAL_ERROR "beangen_generate_java: OUTPUT_DIRECTORY ${output_dir} is another "
                         "call's; give each call a folder of its own")
   endif()
-  set_property(GLOBAL APPEND PROPERTY _beangen_generate_java_output_dirs "${output_dir}")
+  set_property(GLOBAL APPEND PROPERTY _beangen_generate_java_output_dirs "${real_output_dir}")
 
-  # The arguments as a list: each one passes to beangen-build as it is.
+  # The arguments as a list: each one passes to beangen-build as it is, a
+  # ';' in it too, kept as "\;" by every list operation.
   set(arguments -d "${output_dir}")
   if(NOT "${arg_PACKAGE}" STREQUAL "")
     list(APPEND arguments --package "${arg_PACKAGE}")
@@ -88,14 +113,33 @@ function(beangen_generate_java var)
     list(APPEND arguments --item-constructor)
   endif()
   list(APPEND arguments --)
-  set(descriptions)
+  # Each description depends by its path, or where that holds a ';', which
+  # a Makefile cannot name, by a link to it in the state folder.
+  set(state_dir "${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/beangen")
+  set(depends)
+  set(index 0)
   foreach(description IN LISTS arg_DESCRIPTIONS)
     get_filename_component(description "${description}" ABSOLUTE
                            BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${description}")
-    list(APPEND descriptions "${description}")
+    set(depend "${description}")
+    if(description MATCHES ";")
+      set(depend "${state_dir}/${var}.descriptions/${index}.txt")
+      get_filename_component(depend_dir "${depend}" DIRECTORY)
+      file(MAKE_DIRECTORY "${depend_dir}")
+      file(REMOVE "${depend}")
+      file(CREATE_LINK "${description}" "${depend}" RESULT linked SYMBOLIC)
+      if(NOT linked STREQUAL "0")
+        message(FATAL_ERROR "beangen_generate_java: ${description} holds a ';', which a "
+                            "build tool takes for a list, and no link without one can be "
+                            "made to it (${linked}); rename it")
+      endif()
+    endif()
+    math(EXPR index "${index} + 1")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${depend}")
+    list(APPEND depends "${depend}")
+    string(REPLACE ";" "\\;" description "${description}")
+    list(APPEND arguments "${description}")
   endforeach()
-  list(APPEND arguments ${descriptions})
 
   execute_process(
     COMMAND "${program}" --list ${arguments}
@@ -118,7 +162,6 @@ function(beangen_generate_java var)
   # The command runs again when a description, the program or any argument
   # changes. beangen-build then writes only the classes whose bytes change;
   # the others are touched, as the build tool judges by time.
-  set(state_dir "${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/beangen")
   set(settings "${state_dir}/${var}.arguments")
   string(REPLACE ";" "\n" settings_text "${arguments}")
   _beangen_write_if_changed("${settings}" "${settings_text}\n")
@@ -126,7 +169,7 @@ function(beangen_generate_java var)
     OUTPUT ${generated}
     COMMAND beangen::beangen-build ${arguments}
     COMMAND "${CMAKE_COMMAND}" -E touch_nocreate ${generated}
-    DEPENDS ${descriptions} "${settings}" beangen::beangen-build
+    DEPENDS ${depends} "${settings}" beangen::beangen-build
     COMMENT "Generating Java classes with beangen-build into ${output_dir}"
     VERBATIM)
 

@@ -28,18 +28,22 @@ struct Held {
   Found found = Found::kMissing;
   int error = 0;    // kBlocked: why
   Digest digest{};  // kOther: the digest of the bytes there
+  // Something that is not the run's has the name of the temporary file
+  // beside it, through which the file is written or removed.
+  bool temporaryTaken = false;
 };
 
 // What the plan does with a class.
 enum class Step : uint8_t {
-  kNone,           // nothing: the class is not made
-  kCreate,         // write it where nothing of anyone else's is
-  kReplace,        // write it over the older class of the record
-  kKeep,           // the record's class has its bytes already
-  kAdopt,          // a file has its bytes already: take it into the record
-  kRefuseOther,    // another's file is there
-  kRefuseChanged,  // beangen-build's file is there, changed since
-  kRefuseBlocked,  // something not to be touched is there
+  kNone,             // nothing: the class is not made
+  kCreate,           // write it where nothing of anyone else's is
+  kReplace,          // write it over the older class of the record
+  kKeep,             // the record's class has its bytes already
+  kAdopt,            // a file has its bytes already: take it into the record
+  kRefuseOther,      // another's file is there
+  kRefuseChanged,    // beangen-build's file is there, changed since
+  kRefuseBlocked,    // something not to be touched is there
+  kRefuseTemporary,  // another's file has the name of its temporary file
 };
 
 // Returns whether `step` refuses its class.
@@ -58,10 +62,11 @@ struct BuildClass {
 // A class of the record that no description makes any more.
 struct StaleClass {
   enum class Step : uint8_t {
-    kRemove,         // beangen-build's, as it wrote it: removed
-    kGone,           // not there any more: dropped from the record
-    kKeep,           // kept, listed: the run may not remove it
-    kRefuseChanged,  // changed since beangen-build wrote it: kept, listed
+    kRemove,           // beangen-build's, as it wrote it: removed
+    kGone,             // not there any more: dropped from the record
+    kKeep,             // kept, listed: the run may not remove it
+    kRefuseChanged,    // changed since beangen-build wrote it: kept, listed
+    kRefuseTemporary,  // another's file has its temporary file's name: kept
   };
 
   const RecordEntry* entry;  // in the record
@@ -70,12 +75,17 @@ struct StaleClass {
 };
 
 struct Plan {
-  // What the record adds before anything changes: each file the run writes
-  // or takes in, with the digest of its bytes, so that a run stopped at any
-  // point leaves no file unlisted, nor listed with other bytes.
-  Record added;
+  // What the record lists while the run changes files, written before the
+  // first change: each file the run creates, replaces or removes is busy,
+  // with the digests of the bytes it holds and is to hold, so that a run
+  // stopped at any point, or a machine that stops, leaves no file unlisted,
+  // nor listed with other bytes; every other class with the bytes its file
+  // holds.
+  Record during;
   // What the record lists once every step succeeded.
   Record after;
+  // Whether a file is to be created, replaced or removed.
+  bool changes = false;
 };
 
 // Returns `path` with ASCII letters in lower case: the name under which a
@@ -94,7 +104,9 @@ std::vector<StaleClass> staleClasses(const std::vector<BuildClass>& classes,
 // wrote it, is never replaced or removed: its class is refused, unless the
 // file has the class's bytes already, or is a class of the record that goes
 // and differs from it only in case (the same file, where the file system
-// ignores case).
+// ignores case). A class whose temporary file's name is another's is
+// refused too. Each class of the record keeps only the digest of the bytes
+// its file holds, where they are its own.
 Plan planFolder(std::vector<BuildClass>* classes,
                 std::vector<StaleClass>* stale, const Record& record,
                 bool remove_stale);

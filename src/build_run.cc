@@ -94,9 +94,54 @@ void refuseSharedFiles(std::vector<BuildClass>* classes) {
   }
 }
 
+// Refuses every made class of `*classes` whose name is that of a type that
+// another's fields use: in the one package, the class would hide the type
+// from the other, which then does not compile. The class is not made, and
+// says so, with a note at the other's field.
+void refuseHiddenTypes(std::vector<BuildClass>* classes) {
+  std::map<std::string_view, std::pair<const BuildClass*, uint64_t>> users;
+  for (const BuildClass& one : *classes) {
+    if (!one.made.made) continue;
+    for (const TypeUse& use : one.made.uses) {
+      users.emplace(use.type, std::make_pair(&one, use.at));
+    }
+  }
+  for (BuildClass& one : *classes) {
+    if (!one.made.made) continue;
+    auto found = users.find(one.made.name);
+    if (found == users.end() || found->second.first == &one) continue;
+    const BuildClass& user = *found->second.first;
+    one.made.diagnostics.push_back(
+        atClassName(one, "class '" + one.made.name + "' would hide the type " +
+                             one.made.name + " that the fields of class '" +
+                             user.made.name + "' in " + user.file +
+                             " use, in the same package"));
+    one.made.diagnostics.push_back(
+        Diagnostic{user.file, locationOf(user.source, found->second.second),
+                   Severity::kNote,
+                   "a field of class '" + user.made.name +
+                       "' that uses the type " + one.made.name});
+    one.made.made = false;
+  }
+}
+
+// Returns the diagnostic of the temporary file of `path` that another's
+// file blocks, where the class beside it is `what`.
+Diagnostic temporaryTaken(const OutputFolder& folder, const std::string& path,
+                          const std::string& what) {
+  return about(folder.temporaryPath(path),
+               "another file has the name of beangen-build's temporary "
+               "file, so " +
+                   what + ": move it away");
+}
+
 // Returns why the folder refused the class `one`, as a diagnostic.
 Diagnostic refusal(const OutputFolder& folder, const BuildClass& one) {
   std::string file = folder.fullPath(one.made.path);
+  if (one.step == Step::kRefuseTemporary) {
+    return temporaryTaken(folder, one.made.path,
+                          "the class beside it is not written");
+  }
   if (one.step == Step::kRefuseBlocked) {
     return about(file, describeFileError(one.held.error));
   }
@@ -134,6 +179,9 @@ std::string whoMayChange(const Distrust& distrust) {
 // Returns what a fault in the folder says.
 Diagnostic folderFault(const FolderFault& fault) {
   std::string why = describeFileError(fault.error);
+  const std::string kChoice =
+      ": to keep the change, move the file out of the folder; to drop it, "
+      "delete the file";
   switch (fault.action) {
     case FolderFault::Action::kOpen:
       return about(fault.path, "cannot open the output folder: " + why);
@@ -143,6 +191,11 @@ Diagnostic folderFault(const FolderFault& fault) {
       return about(fault.path, "cannot lock the output folder: " + why);
     case FolderFault::Action::kRecord:
       return about(fault.path, "cannot write the record: " + why);
+    case FolderFault::Action::kRecordTemporary:
+      return about(fault.path,
+                   "another file has the name of the temporary file of "
+                   "beangen-build's record, so the record cannot be "
+                   "written: move it away");
     case FolderFault::Action::kRemove:
       return about(fault.path,
                    "cannot remove the class that is no longer made: " + why +
@@ -159,6 +212,30 @@ Diagnostic folderFault(const FolderFault& fault) {
                    "another file has the name of beangen-build's temporary "
                    "file, so the class beside it is not written: move it "
                    "away");
+    case FolderFault::Action::kChanged:
+      return about(fault.path,
+                   "changed while beangen-build ran, so its class does not "
+                   "replace it" +
+                       kChoice);
+    case FolderFault::Action::kChangedStale:
+      return about(fault.path,
+                   "changed while beangen-build ran, so it is not removed, "
+                   "though no description makes it any more" +
+                       kChoice);
+    case FolderFault::Action::kSetAside:
+      return about(fault.path,
+                   "a file saved in the place of the class beside it while "
+                   "beangen-build ran was put out of the way by a newer one, "
+                   "and is kept here: move it away");
+    case FolderFault::Action::kTemporaryLeft:
+      return about(fault.path,
+                   "cannot remove beangen-build's temporary file: " + why +
+                       "; a later run removes it");
+    case FolderFault::Action::kLast:
+      return about(fault.path,
+                   "cannot make the changes in the folder last: " + why +
+                       "; the record lists the classes there as it did "
+                       "during the run");
     case FolderFault::Action::kUntrusted:
       return about(fault.path,
                    "another user could change the record there, so "
@@ -234,6 +311,7 @@ void makeClasses(const ClassSettings& settings,
     one.made = makeClass(one.file, one.source, settings);
   }
   refuseSharedFiles(classes);
+  refuseHiddenTypes(classes);
 }
 
 bool planClasses(OutputFolder* folder, bool remove_stale,
@@ -258,10 +336,32 @@ bool planClasses(OutputFolder* folder, bool remove_stale,
   folder->survey(classes, &planned->stale);
   planned->plan =
       planFolder(classes, &planned->stale, folder->record(), remove_stale);
+  std::vector<std::string> others = folder->othersOnly();
+  bool told = false;
   for (const BuildClass& one : *classes) {
-    if (refuses(one.step)) report->diagnostics.push_back(refusal(*folder, one));
+    if (!refuses(one.step)) continue;
+    report->diagnostics.push_back(refusal(*folder, one));
+    if (one.step != Step::kRefuseOther || others.empty() || told) continue;
+    // Its classes may be listed under another folder's name.
+    std::string names;
+    for (const std::string& name : others) {
+      names += (names.empty() ? "" : ", ") + name;
+    }
+    report->diagnostics.push_back(
+        about(folder->statePath(kRecordName),
+              "the record lists the classes of the output folder " + names +
+                  " from here, and none of this one's: give each output "
+                  "folder a state folder of its own, or the same path from it",
+              Severity::kNote));
+    told = true;
   }
   for (const StaleClass& one : planned->stale) {
+    if (one.step == StaleClass::Step::kRefuseTemporary) {
+      report->diagnostics.push_back(temporaryTaken(
+          *folder, one.entry->path,
+          "the class beside it, which no description makes any more, is not "
+          "removed"));
+    }
     if (one.step != StaleClass::Step::kRefuseChanged) continue;
     report->diagnostics.push_back(about(
         folder->fullPath(one.entry->path),

@@ -54,7 +54,8 @@ bool collectDescriptions(const BuildOptions& options, FileSystem& files,
 // Makes the class of each description of `*classes` that was read, as a
 // run and --list alike do. Then refuses every class that shares its file,
 // or its file but for case, with another's: neither is made, and the later
-// one says so.
+// one says so; and every class named after a type that another's fields
+// use, which it would hide in their package.
 void makeClasses(const ClassSettings& settings,
                  std::vector<BuildClass>* classes);
 

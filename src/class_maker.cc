@@ -138,6 +138,29 @@ std::string_view hiddenType(std::string_view name,
   return std::string_view();
 }
 
+// Returns the type names that fields of the types `used` use, in their
+// declarations or their accessors, each once, with where the name of the
+// first such field stands by `first`.
+std::vector<TypeUse> typeUses(const bool (&used)[kFieldTypeCount],
+                              const uint64_t (&first)[kFieldTypeCount]) {
+  std::vector<TypeUse> uses;
+  auto use = [&](std::string_view type, uint64_t at) {
+    for (TypeUse& known : uses) {
+      if (known.type != type) continue;
+      known.at = std::min(known.at, at);
+      return;
+    }
+    uses.push_back(TypeUse{type, at});
+  };
+  for (const FieldTypeRow& row : kFieldTypes) {
+    size_t index = static_cast<size_t>(row.type);
+    if (!used[index]) continue;
+    use(row.typeToken, first[index]);
+    use(row.javaType, first[index]);
+  }
+  return uses;
+}
+
 // Returns the name a field's accessors take after "set" and "get".
 std::string accessorName(std::string_view name) {
   std::string accessor(name);
@@ -295,15 +318,14 @@ void checkDescription(std::string_view bytes, MadeClass* made,
   Findings fields;
   FieldChecks checks(&fields);
   bool used[kFieldTypeCount] = {};
+  uint64_t first[kFieldTypeCount] = {};
   bool has_fields = false;
   Token type;
   while (tokens.next(&type)) {
     has_fields = true;
     bool checking = fields.errors() <= kMostErrors;
     std::optional<FieldType> found = typeOf(type.text);
-    if (found) {
-      used[static_cast<size_t>(*found)] = true;
-    } else if (checking) {
+    if (!found && checking) {
       fields.at(type.at, type.text.size(), invalidTypeMessage(type.text));
     }
     Token field;
@@ -311,10 +333,16 @@ void checkDescription(std::string_view bytes, MadeClass* made,
       if (found && checking) {
         fields.at(type.at, type.text.size(), noNameMessage(type.text));
       }
+      if (found) used[static_cast<size_t>(*found)] = true;
       break;
+    }
+    if (found && !used[static_cast<size_t>(*found)]) {
+      used[static_cast<size_t>(*found)] = true;
+      first[static_cast<size_t>(*found)] = field.at;
     }
     if (checking) checks.check(field.text, field.at);
   }
+  made->uses = typeUses(used, first);
   std::string fault = classNameFault(name.text);
   if (fault.empty()) {
     std::string_view hidden = hiddenType(name.text, used);

@@ -35,6 +35,13 @@ struct ClassSettings {
   bool itemConstructor = false;
 };
 
+// A type name that a class's fields use, in their declarations or their
+// accessors, and where the name of the first such field stands.
+struct TypeUse {
+  std::string_view type;  // from the type table
+  uint64_t at = 0;
+};
+
 // A class made of a description, or the diagnostics of one that is not.
 struct MadeClass {
   bool made = false;    // the class is made, and `text` holds it
@@ -43,6 +50,7 @@ struct MadeClass {
   std::string path;     // its file below the output folder
   std::string text;     // that file's bytes: the header, then the class
   std::vector<Diagnostic> diagnostics;  // about the description, by `file`
+  std::vector<TypeUse> uses;  // where the description was read, each once
 };
 
 // Makes the class of the description `bytes`, from the file `file` (which

@@ -92,6 +92,7 @@ class MachineFolder : public Folder {
     open_[""] = root;
   }
   ~MachineFolder() override {
+    for (int lock : locks_) platform::unlock(lock);
     for (const auto& [path, folder] : open_) platform::closeFolder(folder);
   }
 
@@ -107,7 +108,12 @@ class MachineFolder : public Folder {
     int folder;
     std::string file;
     if (int error = reach(name, &folder, &file)) return error;
-    return platform::lockIn(folder, file.c_str());
+    int lock;
+    if (int error = platform::lockIn(folder, file.c_str(), &lock)) {
+      return error;
+    }
+    locks_.push_back(lock);
+    return 0;
   }
 
   int read(const std::string& path, uint64_t most, ByteSink* into) override {
@@ -147,15 +153,23 @@ class MachineFolder : public Folder {
   }
 
   int rename(const std::string& from, const std::string& to,
-             bool replace) override {
+             Move how) override {
     int folder, to_folder;
     std::string from_name, to_name;
     if (int error = reach(from, &folder, &from_name)) return error;
     if (int error = reach(to, &to_folder, &to_name)) return error;
-    // Only ever a temporary file moved onto the file beside it.
+    // Only ever a file and the temporary file beside it.
     if (folder != to_folder) return EXDEV;
-    return platform::renameIn(folder, from_name.c_str(), to_name.c_str(),
-                              replace);
+    return platform::renameIn(folder, from_name.c_str(), to_name.c_str(), how);
+  }
+
+  int link(const std::string& from, const std::string& to) override {
+    int folder, to_folder;
+    std::string from_name, to_name;
+    if (int error = reach(from, &folder, &from_name)) return error;
+    if (int error = reach(to, &to_folder, &to_name)) return error;
+    if (folder != to_folder) return EXDEV;
+    return platform::linkIn(folder, from_name.c_str(), to_name.c_str());
   }
 
   int remove(const std::string& path) override {
@@ -163,6 +177,44 @@ class MachineFolder : public Folder {
     std::string name;
     if (int error = reach(path, &folder, &name)) return error;
     return platform::removeIn(folder, name.c_str());
+  }
+
+  void flush(const std::vector<std::string>& paths,
+             std::vector<int>* errors) override {
+    // Every folder reached first, so that the flushes, many at once, only
+    // read what is here.
+    std::vector<std::string> names(paths.size());
+    std::vector<platform::FlushTarget> targets(paths.size());
+    errors->assign(paths.size(), 0);
+    std::vector<size_t> reached;
+    for (size_t i = 0; i < paths.size(); ++i) {
+      (*errors)[i] = reach(paths[i], &targets[i].folder, &names[i]);
+      if ((*errors)[i] != 0) continue;
+      targets[i].name = names[i].c_str();
+      reached.push_back(i);
+    }
+    std::vector<platform::FlushTarget> flushed;
+    flushed.reserve(reached.size());
+    for (size_t i : reached) flushed.push_back(targets[i]);
+    platform::flushFilesIn(flushed.data(), flushed.size());
+    for (size_t k = 0; k < reached.size(); ++k) {
+      (*errors)[reached[k]] = flushed[k].error;
+    }
+  }
+
+  int flushFolder(const std::string& path) override {
+    int folder;
+    if (int error = reachFolder(path, &folder)) return error;
+    return platform::flushFolderIn(folder);
+  }
+
+  int realPath(std::string* path) override {
+    struct Receiver : platform::NameReceiver {
+      explicit Receiver(std::string* into) : into(into) {}
+      void take(std::string_view name) override { *into = std::string(name); }
+      std::string* into;
+    } receiver(path);
+    return platform::realPathOf(open_[""], path_.c_str(), receiver);
   }
 
   int describe(const std::string& name, TrustUser* user,
@@ -212,6 +264,7 @@ class MachineFolder : public Folder {
 
   std::string path_;                 // the path it was opened by
   std::map<std::string, int> open_;  // by path below this folder
+  std::vector<int> locks_;
 };
 
 // The machine's file system, through the platform's calls.
@@ -256,6 +309,11 @@ constexpr uint32_t kWindowsChange = 0x00010000 | 0x00040000 | 0x00080000 |
 constexpr uint32_t kWindowsAdd = 0x00000002 | 0x00000004;
 
 }  // namespace
+
+bool isUnsupported(int error) {
+  return error == EINVAL || error == ENOTSUP || error == EOPNOTSUPP ||
+         error == ENOSYS;
+}
 
 Distrust trustFault(const TrustUser& user,
                     const std::vector<ChainEntry>& chain) {

@@ -22,6 +22,7 @@ using platform::kIsLink;
 using platform::kIsSpecial;
 using platform::kMoved;
 using platform::kTooLarge;
+using platform::Move;
 
 // Tells files apart whatever path reaches them.
 struct FileId {
@@ -42,6 +43,9 @@ struct FolderEntry {
   FileId id;  // kFolder: the folder's identity
 };
 
+// Returns whether `error`, of a rename() or link(), says that the file
+// system cannot do it at all, rather than that it failed this time.
+bool isUnsupported(int error);
 // The rule of trust: beangen-build takes a record only from a folder that
 // no other user can change, nor any folder above it, as OpenSSH takes keys
 // and sudo its rules: one who could would put a record there that removes
@@ -116,7 +120,8 @@ Distrust trustFault(const TrustUser& user,
 // is followed (one in the way is kIsLink), and every folder below it that a
 // call reached stays open, so that later calls reach the same folders
 // whatever is renamed meanwhile. Each call returns 0, an errno value or a
-// platform::FileError.
+// platform::FileError. What a call changes may be lost where the machine
+// stops before flush() and flushFolder() made it last.
 class Folder {
  public:
   virtual ~Folder() = default;
@@ -127,7 +132,7 @@ class Folder {
                    std::vector<FolderEntry>* entries) = 0;
 
   // Takes an exclusive lock on the file `name`, made if need be, waiting
-  // while another process holds it; the lock holds until the process ends.
+  // while another holds it; the lock holds until this folder is destroyed.
   virtual int lock(const std::string& name) = 0;
 
   // Writes the regular file `path` to `*into`, unless it holds more than
@@ -141,15 +146,30 @@ class Folder {
   // After an error the file may be there, part written.
   virtual int create(const std::string& path, std::string_view bytes) = 0;
 
-  // Moves `from` to `to`, in one folder, in one step: an atomic replace of a
-  // file at `to` where `replace` allows it, else EEXIST where anything is at
-  // `to`.
+  // Moves `from` to `to`, in one folder, in one step, as `how` says.
   virtual int rename(const std::string& from, const std::string& to,
-                     bool replace) = 0;
+                     Move how) = 0;
+
+  // Gives the file `from` the second name `to`, in one folder: EEXIST where
+  // anything is there; EPERM, ENOTSUP or ENOSYS where the file system has
+  // no such links.
+  virtual int link(const std::string& from, const std::string& to) = 0;
 
   // Removes the file `path`; ENOENT where there is none.
   virtual int remove(const std::string& path) = 0;
 
+  // Makes the bytes of each regular file of `paths` last, whatever stops
+  // the machine, and puts the error of each in `*errors`.
+  virtual void flush(const std::vector<std::string>& paths,
+                     std::vector<int>* errors) = 0;
+
+  // Makes the entries of the folder `path` ("" for this one) last: the
+  // files created, moved and removed there.
+  virtual int flushFolder(const std::string& path) = 0;
+
+  // Puts the folder's path in `*path`: from the root, links resolved, '/'
+  // between its parts.
+  virtual int realPath(std::string* path) = 0;
   // Puts in `*chain` each folder from the root down to this one, then the
   // file `name` in it where there is one, as the system tells who owns and
   // who may write each; and in `*user` the user that runs. kMoved where
@@ -177,7 +197,7 @@ class FileSystem {
                        FileId* id) = 0;
 
   // Opens the folder `path`, links followed there, making it and its
-  // parents first where they are missing.
+  // parents first where they are missing; the folders it makes last.
   virtual int openFolder(const std::string& path,
                          std::unique_ptr<Folder>* folder) = 0;
 };

@@ -106,8 +106,9 @@ struct FileInfo {
 // Readies the process to write files: a write past the file size limit
 // (ulimit -f) then fails with EFBIG instead of killing the process, and a
 // standard stream that is closed is opened on the null device, so that no
-// file the process opens takes its place (and its output).
-void prepareToWriteFiles();
+// file the process opens takes its place (and its output). Returns the
+// streams that were closed, as the bits 1 << descriptor.
+unsigned prepareToWriteFiles();
 
 // Returns whether `fd` is a terminal.
 bool isTerminal(int fd);
@@ -120,7 +121,9 @@ int openToRead(const char* path, int* fd, FileInfo* info);
 // Closes `fd`, with the error of a write that failed late.
 int closeFile(int fd);
 
-// Makes the folder `path` and any of its parents that are not there.
+// Makes the folder `path` and any of its parents that are not there, each
+// made to last (its parent flushed). Where a parent cannot be made, returns
+// why.
 int makeFolders(const char* path);
 
 // Folders opened for the calls that work inside them: each of those takes
@@ -144,26 +147,62 @@ int openToReadIn(int folder, const char* name, int* fd, FileInfo* info);
 // there is one, a link included.
 int createIn(int folder, const char* name, int* fd);
 
-// Moves `from` to `to`, both in `folder`, in one step: replacing a file at
-// `to` where `replace` allows it, else EEXIST where anything is at `to`.
-int renameIn(int folder, const char* from, const char* to, bool replace);
+// How a rename moves a file onto another name.
+enum class Move : uint8_t {
+  kReplace,    // replacing a file there
+  kNoReplace,  // EEXIST where anything is there; EINVAL, ENOTSUP or ENOSYS
+               // where the file system cannot refuse in the move
+  kExchange,   // the two files change places in one step, both there;
+               // EINVAL, ENOTSUP or ENOSYS where the file system cannot
+};
+
+// Moves `from` to `to`, both in `folder`, in one step, as `how` says.
+int renameIn(int folder, const char* from, const char* to, Move how);
+
+// Gives the file `from` in `folder` the second name `to` there; EEXIST
+// where anything is at `to`.
+int linkIn(int folder, const char* from, const char* to);
 
 // Removes the file `name` in `folder`; ENOENT where there is none.
 int removeIn(int folder, const char* name);
 
 // Opens the file `name` in `folder`, made if need be, and takes an
-// exclusive lock on it, waiting for another process's. Where the folder or
-// the file cannot be written (a read-only mount, another user's lock file),
-// an existing lock file is opened for reading, which locks as well. The lock
-// holds until the process ends.
-int lockIn(int folder, const char* name);
+// exclusive lock on it, waiting while another holds it; puts in `*lock` what
+// unlock() takes. Where the folder or the file cannot be written (a
+// read-only mount, another user's lock file), an existing lock file is
+// opened for reading, which locks as well.
+int lockIn(int folder, const char* name, int* lock);
 
-// Receives the program's arguments one at a time.
+// Releases a lock of lockIn().
+void unlock(int lock);
+
+// A file to flush, and how that went.
+struct FlushTarget {
+  int folder = -1;
+  const char* name = nullptr;
+  int error = 0;
+};
+
+// Makes the bytes of each regular file `name` in `folder` of `targets`
+// last, whatever stops the machine, many at once; puts the error of each
+// in its `error`. A file system that has nothing to flush does not fail.
+void flushFilesIn(FlushTarget* targets, size_t count);
+
+// Makes the entries of `folder` last: the files created, moved and removed
+// in it. A system that keeps them otherwise (Windows, whose moves are
+// written through) does nothing.
+int flushFolderIn(int folder);
+
+// Receives names one at a time: the program's arguments, a path.
 class NameReceiver {
  public:
   virtual ~NameReceiver() = default;
   virtual void take(std::string_view name) = 0;
 };
+
+// Gives `into` the path of `folder`, opened by `path`: from the root, links
+// resolved, '/' between its parts; kMoved where `path` no longer reaches it.
+int realPathOf(int folder, const char* path, NameReceiver& into);
 
 // An entry of a folder, as a listing gives it.
 struct EntryInfo {

@@ -3,12 +3,14 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cassert>
 #include <climits>
 #include <cstdint>
@@ -196,14 +198,17 @@ void discard(char* data, size_t size) {
 
 const char* errorText(int error) { return std::strerror(error); }
 
-void prepareToWriteFiles() {
+unsigned prepareToWriteFiles() {
   signal(SIGXFSZ, SIG_IGN);
+  unsigned closed = 0;
   for (int fd = 0; fd <= 2; ++fd) {
     if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    closed |= 1u << fd;
     // open() takes the lowest free descriptor: this one.
     int null = open("/dev/null", O_RDWR | O_NOCTTY);
     if (null >= 0 && null != fd) close(null);
   }
+  return closed;
 }
 
 bool isTerminal(int fd) { return isatty(fd) == 1; }
@@ -254,9 +259,49 @@ int openRegular(int folder, const char* name, bool follow, int* fd,
   return 0;
 }
 
-// Makes the folder `path`, whose parent is there, unless it is there.
+// Returns the error of a flush of `fd`, retried where interrupted; 0 where
+// the file system has nothing to flush (EINVAL, ENOTSUP, ENOSYS).
+int flushOpen(int fd, bool data_only) {
+  int result;
+  do {
+#if BEANGEN_LINUX_CALLS
+    result = data_only ? fdatasync(fd) : fsync(fd);
+#else
+    static_cast<void>(data_only);
+    result = fsync(fd);
+#endif
+  } while (result != 0 && errno == EINTR);
+  if (result == 0) return 0;
+  int error = errno;
+  return error == EINVAL || error == ENOTSUP || error == ENOSYS ? 0 : error;
+}
+
+// Makes the entry of the folder `path` in its parent last.
+void flushParentOf(const char* path) {
+  const char* slash = std::strrchr(path, '/');
+  int fd;
+  if (slash == nullptr) {
+    fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  } else if (slash == path) {
+    fd = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  } else {
+    char* parent = strndup(path, static_cast<size_t>(slash - path));
+    if (parent == nullptr) return;
+    fd = open(parent, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    std::free(parent);
+  }
+  if (fd < 0) return;
+  flushOpen(fd, false);
+  close(fd);
+}
+
+// Makes the folder `path`, whose parent is there, unless it is there; a
+// folder it makes lasts.
 int makeFolder(const char* path) {
-  if (mkdir(path, 0777) == 0) return 0;
+  if (mkdir(path, 0777) == 0) {
+    flushParentOf(path);
+    return 0;
+  }
   int error = errno;
   struct stat status;
   if (error == EEXIST && stat(path, &status) == 0) {
@@ -279,18 +324,21 @@ int closeFile(int fd) {
 int makeFolders(const char* path) {
   int error = makeFolder(path);
   if (error != ENOENT) return error;
-  // A parent is missing: each in turn from the top, where only the last
-  // answer counts.
+  // A parent is missing: each in turn from the top. Where the folder still
+  // cannot be made, the first parent that could not be made says why.
   char* parents = strdup(path);
   if (parents == nullptr) return ENOMEM;
+  int parent_error = 0;
   for (char* slash = std::strchr(parents + 1, '/'); slash != nullptr;
        slash = std::strchr(slash + 1, '/')) {
     *slash = '\0';
-    makeFolder(parents);
+    int made = makeFolder(parents);
+    if (parent_error == 0) parent_error = made;
     *slash = '/';
   }
   std::free(parents);
-  return makeFolder(path);
+  error = makeFolder(path);
+  return error == ENOENT && parent_error != 0 ? parent_error : error;
 }
 
 int openFolder(const char* path, int* folder) {
@@ -322,17 +370,30 @@ int createIn(int folder, const char* name, int* fd) {
                       fd);
 }
 
-int renameIn(int folder, const char* from, const char* to, bool replace) {
-  if (replace) return renameat(folder, from, folder, to) != 0 ? errno : 0;
+int renameIn(int folder, const char* from, const char* to, Move how) {
+  switch (how) {
+    case Move::kReplace:
+      return renameat(folder, from, folder, to) != 0 ? errno : 0;
+    case Move::kNoReplace:
 #if BEANGEN_LINUX_CALLS
-  if (renameat2(folder, from, folder, to, RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
+      return renameat2(folder, from, folder, to, RENAME_NOREPLACE) != 0 ? errno
+                                                                        : 0;
+#else
+      return ENOTSUP;
 #endif
-  // Where the system has no move that refuses to replace, a second link
-  // does: it fails where `to` is there.
-  if (linkat(folder, from, folder, to, 0) != 0) return errno;
-  unlinkat(folder, from, 0);
-  return 0;
+    case Move::kExchange:
+#if BEANGEN_LINUX_CALLS
+      return renameat2(folder, from, folder, to, RENAME_EXCHANGE) != 0 ? errno
+                                                                       : 0;
+#else
+      return ENOTSUP;
+#endif
+  }
+  return EINVAL;
+}
+
+int linkIn(int folder, const char* from, const char* to) {
+  return linkat(folder, from, folder, to, 0) != 0 ? errno : 0;
 }
 
 int removeIn(int folder, const char* name) {
@@ -342,7 +403,7 @@ int removeIn(int folder, const char* name) {
   return unlinkat(folder, name, 0) != 0 ? errno : 0;
 }
 
-int lockIn(int folder, const char* name) {
+int lockIn(int folder, const char* name, int* lock) {
   int fd;
   int error = openRetrying(
       folder, name, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, &fd);
@@ -359,8 +420,88 @@ int lockIn(int folder, const char* name) {
   while (error == 0 && flock(fd, LOCK_EX) != 0) {
     if (errno != EINTR) error = errno;
   }
-  if (error != 0) close(fd);
-  return error;  // the descriptor stays open, and with it the lock
+  if (error != 0) {
+    close(fd);
+    return error;
+  }
+  *lock = fd;  // open until unlock(), and with it the lock
+  return 0;
+}
+
+void unlock(int lock) { close(lock); }
+
+namespace {
+
+// Flushes each file of `targets` not yet taken, taking them one at a time,
+// with others that do the same.
+struct Flusher {
+  FlushTarget* targets;
+  size_t count;
+  std::atomic<size_t> next{0};
+
+  void run() {
+    for (size_t i; (i = next.fetch_add(1)) < count;) {
+      FlushTarget& target = targets[i];
+      int fd;
+      int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+      target.error = openRetrying(target.folder, target.name, flags, &fd);
+      if (target.error != 0) {
+        if (target.error == ELOOP) target.error = kIsLink;
+        continue;
+      }
+      struct stat status;
+      target.error =
+          fstat(fd, &status) != 0 ? errno : regularFileError(status.st_mode);
+      if (target.error == 0) target.error = flushOpen(fd, true);
+      close(fd);
+    }
+  }
+};
+
+void* runFlusher(void* flusher) {
+  static_cast<Flusher*>(flusher)->run();
+  return nullptr;
+}
+
+}  // namespace
+
+void flushFilesIn(FlushTarget* targets, size_t count) {
+  // A flush waits on the disk, not the processor: many at once let the
+  // system write them together, in a few commits instead of one each.
+  constexpr size_t kPerThread = 16;
+  constexpr size_t kMostThreads = 63;
+  Flusher flusher{targets, count};
+  pthread_t threads[kMostThreads];
+  size_t started = 0;
+  size_t wanted = count / kPerThread;
+  if (wanted > kMostThreads) wanted = kMostThreads;
+  while (started < wanted && pthread_create(&threads[started], nullptr,
+                                            runFlusher, &flusher) == 0) {
+    ++started;
+  }
+  flusher.run();
+  for (size_t i = 0; i < started; ++i) pthread_join(threads[i], nullptr);
+}
+
+int flushFolderIn(int folder) {
+  int error = flushOpen(folder, false);
+  return error == EBADF ? 0 : error;
+}
+
+int realPathOf(int folder, const char* path, NameReceiver& into) {
+  char* real = realpath(path, nullptr);
+  if (real == nullptr) return errno;
+  struct stat reached, held;
+  int error = 0;
+  if (stat(real, &reached) != 0 || fstat(folder, &held) != 0) {
+    error = errno;
+  } else if (reached.st_dev != held.st_dev || reached.st_ino != held.st_ino) {
+    error = kMoved;
+  } else {
+    into.take(real);
+  }
+  std::free(real);
+  return error;
 }
 
 namespace {

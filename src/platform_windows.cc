@@ -65,13 +65,16 @@ LargeBlock growLarge(LargeBlock block, size_t size, size_t) {
 // Memory from malloc stays with the process until it is freed.
 void discard(char*, size_t) {}
 
-void prepareToWriteFiles() {
+unsigned prepareToWriteFiles() {
+  unsigned closed = 0;
   for (int fd = 0; fd <= 2; ++fd) {
     if (_get_osfhandle(fd) != -1) continue;
+    closed |= 1u << fd;
     // _open() takes the lowest free descriptor: this one.
     int null = _open("NUL", _O_RDWR | _O_BINARY);
     if (null >= 0 && null != fd) _close(null);
   }
+  return closed;
 }
 
 // _isatty() is true of every character device, the NUL device too: only a
@@ -130,6 +133,11 @@ int lastError() {
     case ERROR_NOT_ENOUGH_MEMORY:
     case ERROR_OUTOFMEMORY:
       return ENOMEM;
+    case ERROR_NOT_SUPPORTED:
+    case ERROR_INVALID_FUNCTION:
+      return ENOTSUP;
+    case ERROR_WRITE_PROTECT:
+      return EROFS;
     default:
       return EIO;
   }
@@ -276,14 +284,18 @@ int makeFolders(const char* path) {
   std::wstring name = wide(path);
   int error = makeFolder(name);
   if (error != ENOENT) return error;
-  // A parent is missing: each in turn from the top, where only the last
-  // answer counts. Either slash separates.
+  // A parent is missing: each in turn from the top. Either slash
+  // separates. Where the folder still cannot be made, the first parent that
+  // could not be made says why.
+  int parent_error = 0;
   for (size_t slash = name.find_first_of(L"/\\", 1);
        slash != std::wstring::npos;
        slash = name.find_first_of(L"/\\", slash + 1)) {
-    makeFolder(name.substr(0, slash));
+    int made = makeFolder(name.substr(0, slash));
+    if (parent_error == 0) parent_error = made;
   }
-  return makeFolder(name);
+  error = makeFolder(name);
+  return error == ENOENT && parent_error != 0 ? parent_error : error;
 }
 
 int openFolder(const char* path, int* folder) {
@@ -337,15 +349,28 @@ int createIn(int folder, const char* name, int* fd) {
   return 0;
 }
 
-int renameIn(int folder, const char* from, const char* to, bool replace) {
+int renameIn(int folder, const char* from, const char* to, Move how) {
+  // No move of Windows' puts two files in each other's place in one step.
+  if (how == Move::kExchange) return ENOTSUP;
   std::wstring source;
   if (int error = changeablePathIn(folder, from, &source)) return error;
   std::wstring target = pathIn(folder, to);
   if (target.empty()) return ENOENT;
-  // A reparse point at `to` is replaced itself, not followed.
-  DWORD flags =
-      MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : DWORD{0});
+  // A reparse point at `to` is replaced itself, not followed. Without
+  // MOVEFILE_REPLACE_EXISTING the move fails where anything is at `to`, on
+  // every file system, FAT too.
+  DWORD flags = MOVEFILE_WRITE_THROUGH |
+                (how == Move::kReplace ? MOVEFILE_REPLACE_EXISTING : DWORD{0});
   return MoveFileExW(source.c_str(), target.c_str(), flags) ? 0 : lastError();
+}
+
+int linkIn(int folder, const char* from, const char* to) {
+  std::wstring source;
+  if (int error = changeablePathIn(folder, from, &source)) return error;
+  std::wstring target = pathIn(folder, to);
+  if (target.empty()) return ENOENT;
+  return CreateHardLinkW(target.c_str(), source.c_str(), nullptr) ? 0
+                                                                  : lastError();
 }
 
 int removeIn(int folder, const char* name) {
@@ -355,7 +380,7 @@ int removeIn(int folder, const char* name) {
   return DeleteFileW(path.c_str()) ? 0 : lastError();
 }
 
-int lockIn(int folder, const char* name) {
+int lockIn(int folder, const char* name, int* lock) {
   std::wstring path;
   if (int error = changeablePathIn(folder, name, &path)) return error;
   const DWORD kShare = FILE_SHARE_READ | FILE_SHARE_WRITE;
@@ -382,8 +407,120 @@ int lockIn(int folder, const char* name) {
       error = lastError();
     }
   }
+  if (error == 0) {
+    // Open until unlock(), and with it the lock.
+    *lock = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDONLY);
+    if (*lock < 0) error = EMFILE;
+  }
   if (error != 0) CloseHandle(file);
-  return error;  // the handle stays open, and with it the lock
+  return error;
+}
+
+void unlock(int lock) { _close(lock); }
+
+namespace {
+
+// Flushes each file of `targets` not yet taken, taking them one at a time,
+// with others that do the same.
+struct Flusher {
+  FlushTarget* targets;
+  size_t count;
+  volatile LONG next = 0;
+
+  void run() {
+    for (;;) {
+      size_t i = static_cast<size_t>(InterlockedIncrement(&next) - 1);
+      if (i >= count) return;
+      FlushTarget& target = targets[i];
+      std::wstring path = pathIn(target.folder, target.name);
+      if (path.empty()) {
+        target.error = ENOENT;
+        continue;
+      }
+      // FlushFileBuffers needs a handle that may write.
+      HANDLE file = CreateFileW(
+          path.c_str(), GENERIC_WRITE,
+          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+          OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+      if (file == INVALID_HANDLE_VALUE) {
+        target.error = lastError();
+        continue;
+      }
+      BY_HANDLE_FILE_INFORMATION about;
+      target.error = regularFileError(file, &about);
+      if (target.error == 0 && !FlushFileBuffers(file)) {
+        target.error = lastError();
+        if (target.error == ENOTSUP) target.error = 0;
+      }
+      CloseHandle(file);
+    }
+  }
+};
+
+DWORD WINAPI runFlusher(LPVOID flusher) {
+  static_cast<Flusher*>(flusher)->run();
+  return 0;
+}
+
+}  // namespace
+
+void flushFilesIn(FlushTarget* targets, size_t count) {
+  // A flush waits on the disk, not the processor: many at once let the
+  // system write them together.
+  constexpr size_t kPerThread = 16;
+  constexpr size_t kMostThreads = 63;
+  Flusher flusher{targets, count};
+  HANDLE threads[kMostThreads];
+  size_t started = 0;
+  size_t wanted = count / kPerThread;
+  if (wanted > kMostThreads) wanted = kMostThreads;
+  while (started < wanted) {
+    HANDLE thread = CreateThread(nullptr, 64 << 10, runFlusher, &flusher,
+                                 STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+    if (thread == nullptr) break;
+    threads[started++] = thread;
+  }
+  flusher.run();
+  if (started > 0) {
+    WaitForMultipleObjects(static_cast<DWORD>(started), threads, TRUE,
+                           INFINITE);
+  }
+  for (size_t i = 0; i < started; ++i) CloseHandle(threads[i]);
+}
+
+// NTFS keeps a folder's entries in its journal, and each move is written
+// through (MOVEFILE_WRITE_THROUGH).
+int flushFolderIn(int) { return 0; }
+
+int realPathOf(int folder, const char*, NameReceiver& into) {
+  std::vector<HANDLE>& handles = folderHandles();
+  if (folder < 0 || static_cast<size_t>(folder) >= handles.size() ||
+      openFolders()[folder].empty()) {
+    return EBADF;
+  }
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    DWORD size = GetFinalPathNameByHandleW(
+        handles[folder], &path[0], static_cast<DWORD>(path.size()),
+        FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (size == 0) return lastError();
+    if (size < path.size()) {
+      path.resize(size);
+      break;
+    }
+    path.assign(size + 1, L'\0');
+  }
+  // \\?\C:\x is C:/x, and \\?\UNC\server\share\x is //server/share/x.
+  if (path.compare(0, 8, L"\\\\?\\UNC\\") == 0) {
+    path = L"\\" + path.substr(7);
+  } else if (path.compare(0, 4, L"\\\\?\\") == 0) {
+    path = path.substr(4);
+  }
+  for (wchar_t& c : path) {
+    if (c == L'\\') c = L'/';
+  }
+  into.take(narrow(path.c_str()));
+  return 0;
 }
 
 namespace {

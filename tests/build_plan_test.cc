@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,16 +12,17 @@ namespace beangen {
 namespace {
 
 // A class, or a file in the folder, by the text of its bytes: "new" is the
-// class made now, "old" what beangen-build wrote before, "edit" a change of
-// someone else's.
+// class made now, "old" what beangen-build wrote before, "prev" what a
+// stopped run was writing, "edit" a change of someone else's, "" nothing.
 struct ClassCase {
   std::string path;
   Found found;
   std::string held;  // kOther: the bytes there
+  bool temporaryTaken = false;
 };
 
-// A line of the record: a path and the bytes written there, or "*" for an
-// earlier version's line, which takes any.
+// A line of the record: a path and the bytes written there, "*" for an
+// earlier version's line, which takes any, or "busy".
 struct Line {
   std::string path;
   std::string wrote;
@@ -34,7 +36,7 @@ struct PlanCase {
   bool removeStale;
   std::vector<Step> steps;
   std::vector<StaleClass::Step> staleSteps;
-  std::vector<Line> added;
+  std::vector<Line> during;
   std::vector<Line> after;
 };
 
@@ -48,7 +50,10 @@ const PlanCase kPlanCases[] = {
      true,
      {Step::kCreate, Step::kCreate},
      {},
-     {{"A.java", "new"}, {"B.java", "new"}},
+     {{"A.java", "busy"},
+      {"A.java", "new"},
+      {"B.java", "busy"},
+      {"B.java", "new"}},
      {{"A.java", "new"}, {"B.java", "new"}}},
     {"NothingChanged",
      {{"A.java", Found::kSame, ""}},
@@ -57,7 +62,7 @@ const PlanCase kPlanCases[] = {
      true,
      {Step::kKeep},
      {},
-     {},
+     {{"A.java", "new"}},
      {{"A.java", "new"}}},
     {"ItsOwnClassChangedByTheDescription",
      {{"A.java", Found::kOther, "old"}},
@@ -66,7 +71,7 @@ const PlanCase kPlanCases[] = {
      true,
      {Step::kReplace},
      {},
-     {{"A.java", "new"}},
+     {{"A.java", "busy"}, {"A.java", "new"}, {"A.java", "old"}},
      {{"A.java", "new"}}},
     {"ItsOwnClassEditedByHandIsRefused",
      {{"A.java", Found::kOther, "edit"}},
@@ -75,7 +80,16 @@ const PlanCase kPlanCases[] = {
      true,
      {Step::kRefuseChanged},
      {},
+     {{"A.java", "old"}},
+     {{"A.java", "old"}}},
+    {"ItsOwnClassEmptiedIsAnEditWhenNoRunWasWritingIt",
+     {{"A.java", Found::kOther, ""}},
+     {{"A.java", "old"}},
      {},
+     true,
+     {Step::kRefuseChanged},
+     {},
+     {{"A.java", "old"}},
      {{"A.java", "old"}}},
     {"AnEarlierVersionsClassIsReplacedWhateverItHolds",
      {{"A.java", Found::kOther, "edit"}},
@@ -84,7 +98,7 @@ const PlanCase kPlanCases[] = {
      true,
      {Step::kReplace},
      {},
-     {{"A.java", "new"}},
+     {{"A.java", "busy"}, {"A.java", "edit"}, {"A.java", "new"}},
      {{"A.java", "new"}}},
     {"ItsOwnClassDeletedByHand",
      {{"A.java", Found::kMissing, ""}},
@@ -92,6 +106,37 @@ const PlanCase kPlanCases[] = {
      {},
      true,
      {Step::kCreate},
+     {},
+     {{"A.java", "busy"}, {"A.java", "new"}},
+     {{"A.java", "new"}}},
+    {"AStoppedRunsClassKeepsOnlyTheBytesItHolds",
+     // However many runs stopped while writing it, a class lists at most
+     // the bytes it holds and those it is to hold.
+     {{"A.java", Found::kOther, "old"}},
+     {{"A.java", "old"}, {"A.java", "prev"}, {"A.java", "busy"}},
+     {},
+     true,
+     {Step::kReplace},
+     {},
+     {{"A.java", "busy"}, {"A.java", "new"}, {"A.java", "old"}},
+     {{"A.java", "new"}}},
+    {"AStoppedRunsEmptyFileIsItsOwn",
+     // Where the file system cannot create a file without replacing one,
+     // an empty file takes the name first.
+     {{"A.java", Found::kOther, ""}},
+     {{"A.java", "prev"}, {"A.java", "busy"}},
+     {},
+     true,
+     {Step::kReplace},
+     {},
+     {{"A.java", ""}, {"A.java", "busy"}, {"A.java", "new"}},
+     {{"A.java", "new"}}},
+    {"AStoppedRunsClassThatHoldsItsBytes",
+     {{"A.java", Found::kSame, ""}},
+     {{"A.java", "old"}, {"A.java", "new"}, {"A.java", "busy"}},
+     {},
+     true,
+     {Step::kKeep},
      {},
      {{"A.java", "new"}},
      {{"A.java", "new"}}},
@@ -102,7 +147,7 @@ const PlanCase kPlanCases[] = {
      true,
      {Step::kRefuseOther, Step::kCreate},
      {},
-     {{"B.java", "new"}},
+     {{"B.java", "busy"}, {"B.java", "new"}},
      {{"B.java", "new"}}},
     {"AnothersFileWithTheClassesBytesIsTakenIn",
      {{"A.java", Found::kSame, ""}},
@@ -113,6 +158,17 @@ const PlanCase kPlanCases[] = {
      {},
      {{"A.java", "new"}},
      {{"A.java", "new"}}},
+    {"AnothersFileAtTheTemporaryName",
+     {{"A.java", Found::kMissing, "", true},
+      {"B.java", Found::kOther, "old", true},
+      {"C.java", Found::kSame, "", true}},
+     {{"B.java", "old"}, {"C.java", "new"}, {"Old.java", "old"}},
+     {{"Old.java", Found::kOther, "old", true}},
+     true,
+     {Step::kRefuseTemporary, Step::kRefuseTemporary, Step::kKeep},
+     {S::kRefuseTemporary},
+     {{"B.java", "old"}, {"C.java", "new"}, {"Old.java", "old"}},
+     {{"B.java", "old"}, {"C.java", "new"}, {"Old.java", "old"}}},
     {"StaleClassRemoved",
      {{"A.java", Found::kSame, ""}},
      {{"A.java", "new"}, {"Old.java", "old"}},
@@ -120,7 +176,7 @@ const PlanCase kPlanCases[] = {
      true,
      {Step::kKeep},
      {S::kRemove},
-     {},
+     {{"A.java", "new"}, {"Old.java", "busy"}, {"Old.java", "old"}},
      {{"A.java", "new"}}},
     {"StaleClassEditedByHandStays",
      {},
@@ -129,7 +185,7 @@ const PlanCase kPlanCases[] = {
      true,
      {},
      {S::kRefuseChanged},
-     {},
+     {{"Old.java", "old"}},
      {{"Old.java", "old"}}},
     {"StaleClassGoneIsDropped",
      {},
@@ -142,13 +198,20 @@ const PlanCase kPlanCases[] = {
      {}},
     {"StaleClassKeptWhileADescriptionFails",
      {{"A.java", Found::kSame, ""}},
-     {{"A.java", "new"}, {"Old.java", "old"}},
-     {{"Old.java", Found::kOther, "old"}},
+     {{"A.java", "new"},
+      {"Old.java", "old"},
+      {"Prev.java", "old"},
+      {"Prev.java", "prev"},
+      {"Prev.java", "busy"},
+      {"Gone.java", "*"}},
+     {{"Gone.java", Found::kMissing, ""},
+      {"Old.java", Found::kOther, "old"},
+      {"Prev.java", Found::kOther, "old"}},
      false,
      {Step::kKeep},
-     {S::kKeep},
-     {},
-     {{"A.java", "new"}, {"Old.java", "old"}}},
+     {S::kKeep, S::kKeep, S::kKeep},
+     {{"A.java", "new"}, {"Old.java", "old"}, {"Prev.java", "old"}},
+     {{"A.java", "new"}, {"Old.java", "old"}, {"Prev.java", "old"}}},
     {"LinkAtItsOwnClassStaysListed",
      {{"A.java", Found::kBlocked, ""}},
      {{"A.java", "old"}},
@@ -156,7 +219,7 @@ const PlanCase kPlanCases[] = {
      true,
      {Step::kRefuseBlocked},
      {},
-     {},
+     {{"A.java", "old"}},
      {{"A.java", "old"}}},
     {"LinkAtANewClass",
      {{"A.java", Found::kBlocked, ""}},
@@ -176,7 +239,10 @@ const PlanCase kPlanCases[] = {
      true,
      {Step::kCreate},
      {S::kRemove},
-     {{"org/PERSON.java", "new"}},
+     {{"org/PERSON.java", "busy"},
+      {"org/PERSON.java", "new"},
+      {"org/Person.java", "busy"},
+      {"org/Person.java", "old"}},
      {{"org/PERSON.java", "new"}}},
     {"RenamedInCaseOnlyWhileADescriptionFails",
      {{"org/PERSON.java", Found::kOther, "old"}},
@@ -185,7 +251,7 @@ const PlanCase kPlanCases[] = {
      false,
      {Step::kRefuseOther},
      {S::kKeep},
-     {},
+     {{"org/Person.java", "old"}},
      {{"org/Person.java", "old"}}},
     {"RenamedInCaseOnlyAfterAnEdit",
      {{"org/PERSON.java", Found::kOther, "edit"}},
@@ -194,7 +260,7 @@ const PlanCase kPlanCases[] = {
      true,
      {Step::kRefuseOther},
      {S::kRefuseChanged},
-     {},
+     {{"org/Person.java", "old"}},
      {{"org/Person.java", "old"}}},
     {"StaleTwinsInCaseBothGo",
      {},
@@ -203,25 +269,32 @@ const PlanCase kPlanCases[] = {
      true,
      {},
      {S::kRemove, S::kRemove},
-     {},
+     {{"A.java", "busy"},
+      {"A.java", "old"},
+      {"a.java", "busy"},
+      {"a.java", "old"}},
      {}},
 };
 
 void PrintTo(const PlanCase& c, std::ostream* os) { *os << c.name; }
 
-// Returns `record` as lines of a path and what was written there.
+// Returns `record` as lines of a path and what was written there, sorted.
 std::vector<Line> linesOf(const Record& record) {
   std::vector<Line> lines;
   for (const RecordEntry& entry : record.entries()) {
-    if (entry.digests.empty()) lines.push_back(Line{entry.path, "*"});
+    if (entry.any) lines.push_back(Line{entry.path, "*"});
+    if (entry.busy) lines.push_back(Line{entry.path, "busy"});
     for (const Digest& digest : entry.digests) {
       std::string wrote = "?";
-      for (const char* text : {"new", "old", "edit"}) {
+      for (const char* text : {"new", "old", "prev", "edit", ""}) {
         if (digest == digestOf(text)) wrote = text;
       }
       lines.push_back(Line{entry.path, wrote});
     }
   }
+  std::sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
+    return a.path != b.path ? a.path < b.path : a.wrote < b.wrote;
+  });
   return lines;
 }
 
@@ -240,7 +313,9 @@ TEST_P(PlanTest, PlansTheFolderAgainstItsRecord) {
   Record record;
   for (const Line& line : c.record) {
     if (line.wrote == "*") {
-      record.add(RecordEntry{line.path, {}});
+      record.add(RecordEntry{line.path, {}, false, true});
+    } else if (line.wrote == "busy") {
+      record.add(RecordEntry{line.path, {}, true, false});
     } else {
       record.add(line.path, digestOf(line.wrote));
     }
@@ -253,6 +328,7 @@ TEST_P(PlanTest, PlansTheFolderAgainstItsRecord) {
     classes[i].made.text = "new";
     classes[i].held.found = c.classes[i].found;
     classes[i].held.digest = digestOf(c.classes[i].held);
+    classes[i].held.temporaryTaken = c.classes[i].temporaryTaken;
   }
   // A description that made no class takes no step.
   classes.emplace_back();
@@ -262,6 +338,7 @@ TEST_P(PlanTest, PlansTheFolderAgainstItsRecord) {
     ASSERT_EQ(stale[i].entry->path, c.stale[i].path);
     stale[i].held.found = c.stale[i].found;
     stale[i].held.digest = digestOf(c.stale[i].held);
+    stale[i].held.temporaryTaken = c.stale[i].temporaryTaken;
   }
   Plan plan = planFolder(&classes, &stale, record, c.removeStale);
   std::vector<Step> steps;
@@ -272,8 +349,12 @@ TEST_P(PlanTest, PlansTheFolderAgainstItsRecord) {
   std::vector<StaleClass::Step> stale_steps;
   for (const StaleClass& one : stale) stale_steps.push_back(one.step);
   EXPECT_EQ(stale_steps, c.staleSteps);
-  EXPECT_EQ(linesOf(plan.added), c.added);
+  EXPECT_EQ(linesOf(plan.during), c.during);
   EXPECT_EQ(linesOf(plan.after), c.after);
+  // The record is written before the folder changes only where it does.
+  bool changes = false;
+  for (const Line& line : c.during) changes = changes || line.wrote == "busy";
+  EXPECT_EQ(plan.changes, changes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, PlanTest, testing::ValuesIn(kPlanCases),

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "diagnostics.h"
 #include "digest.h"
 
 namespace beangen {
@@ -63,74 +65,201 @@ TEST(RecordTest, TouchesOnlyPathsItCouldHaveWritten) {
   }
 }
 
-// Returns the record that `text` holds, given to the reader in pieces of
-// `piece` bytes, and checks that the reader tells whether it is the text
-// the record writes.
-Record read(const std::string& text, size_t piece = 7) {
-  RecordReader reader;
+// The headings of the record, now and before.
+const std::string kHeading =
+    "# beangen-build: the classes it wrote, after the line 'folder' and the "
+    "path of the output folder from here, each after the SHA-256 of its "
+    "bytes; 'busy' while a run changes it\n";
+const std::string kHeading13 =
+    "# beangen-build: the classes it wrote in this folder, each after the "
+    "SHA-256 of the bytes it wrote\n";
+const std::string kHeading12 =
+    "# beangen-build: the classes it wrote in this folder\n";
+
+// Returns the record that `text` holds for the output folder `folder`,
+// given to the reader in pieces of `piece` bytes, and checks that the
+// reader tells whether it is the text the record writes.
+RecordFile read(const std::string& text, size_t piece = 7,
+                const std::string& folder = ".") {
+  RecordReader reader(folder);
   for (size_t at = 0; at < text.size(); at += piece) {
     reader.write(text.data() + at, std::min(piece, text.size() - at));
   }
   bool as_written;
-  Record record = reader.finish(&as_written);
+  RecordFile record = reader.finish(&as_written);
   EXPECT_EQ(as_written, record.text() == text);
   return record;
 }
 
+// Returns the record line of `path` for the bytes `bytes`.
+std::string lineOf(const std::string& bytes, const std::string& path) {
+  return hexOf(digestOf(bytes)) + " " + path + "\n";
+}
+
 TEST(RecordTest, ReadsItsOwnText) {
-  Record record;
+  RecordFile file;
+  file.folder = ".";
+  Record& record = file.own;
   record.add("org/B.java", digestOf("b"));
   record.add("A.java", digestOf("a"));
-  record.add(RecordEntry{"Old.java", {}});
+  record.add(RecordEntry{"C.java", {digestOf("c")}, true, false});
   record.add("A.java", digestOf("a2"));
   record.sort();
-  const std::string text = record.text();
-  EXPECT_EQ(text,
-            "# beangen-build: the classes it wrote in this folder, each after "
-            "the SHA-256 of the bytes it wrote\n" +
-                hexOf(digestOf("a2")) + " A.java\n" + hexOf(digestOf("a")) +
-                " A.java\nOld.java\n" + hexOf(digestOf("b")) + " org/B.java\n");
+  const std::string text = file.text();
+  std::string a = lineOf("a", "A.java"), a2 = lineOf("a2", "A.java");
+  EXPECT_EQ(text, kHeading + "folder .\n" +
+                      (digestOf("a") < digestOf("a2") ? a + a2 : a2 + a) +
+                      lineOf("c", "C.java") + "busy C.java\n" +
+                      lineOf("b", "org/B.java"));
   for (size_t piece : {size_t{1}, size_t{7}, text.size()}) {
-    EXPECT_EQ(read(text, piece).text(), text);
+    RecordFile again = read(text, piece);
+    EXPECT_EQ(again.text(), text);
+    EXPECT_TRUE(again.named);
+    EXPECT_FALSE(again.old);
   }
-  const RecordEntry* a = record.find("A.java");
-  ASSERT_NE(a, nullptr);
-  EXPECT_TRUE(a->wrote(digestOf("a")));
-  EXPECT_TRUE(a->wrote(digestOf("a2")));
-  EXPECT_FALSE(a->wrote(digestOf("x")));
-  // An earlier version's line takes any bytes.
-  EXPECT_TRUE(record.find("Old.java")->wrote(digestOf("x")));
+  const RecordEntry* entry = record.find("A.java");
+  ASSERT_NE(entry, nullptr);
+  EXPECT_TRUE(entry->wrote(digestOf("a")));
+  EXPECT_TRUE(entry->wrote(digestOf("a2")));
+  EXPECT_FALSE(entry->wrote(digestOf("x")));
+  // Nothing at all is a busy class's own, as a run stopped it, and no
+  // other's.
+  EXPECT_FALSE(entry->wrote(digestOf("")));
+  EXPECT_TRUE(record.find("C.java")->wrote(digestOf("")));
+  EXPECT_FALSE(record.find("C.java")->wrote(digestOf("x")));
   EXPECT_EQ(record.find("B.java"), nullptr);
+}
+
+TEST(RecordTest, KeepsTheClassesOfEachOutputFolderApart) {
+  // Two output folders share a state folder: each run reads its own
+  // folder's classes and keeps the other's lines as they are.
+  const std::string text = kHeading + "folder ../a\n" + lineOf("a", "A.java") +
+                           "folder ../b\n" + lineOf("b", "B.java") +
+                           "busy B.java\n";
+  RecordFile of_a = read(text, 7, "../a");
+  ASSERT_EQ(of_a.own.entries().size(), 1u);
+  EXPECT_EQ(of_a.own.entries()[0].path, "A.java");
+  EXPECT_TRUE(of_a.named);
+  RecordFile of_b = read(text, 5, "../b");
+  ASSERT_EQ(of_b.own.entries().size(), 1u);
+  EXPECT_EQ(of_b.own.entries()[0].path, "B.java");
+  EXPECT_TRUE(of_b.own.entries()[0].busy);
+  // A third folder finds nothing of its own, and its classes go in the
+  // order of the folders' names.
+  RecordFile of_c = read(text, 3, "../b/c");
+  EXPECT_TRUE(of_c.own.entries().empty());
+  EXPECT_FALSE(of_c.named);
+  Record c;
+  c.add("C.java", digestOf("c"));
+  EXPECT_EQ(of_c.text(c), kHeading + "folder ../a\n" + lineOf("a", "A.java") +
+                              "folder ../b\n" + lineOf("b", "B.java") +
+                              "busy B.java\nfolder ../b/c\n" +
+                              lineOf("c", "C.java"));
+  // A folder's name is escaped, as a diagnostic's file: a line end in it
+  // ends no line.
+  RecordFile odd;
+  odd.folder = escaped("../x\ny");
+  EXPECT_EQ(odd.text(c),
+            kHeading + "folder ../x\\x0ay\n" + lineOf("c", "C.java"));
+  EXPECT_EQ(read(odd.text(c), 4, "../x\ny").own, c);
+  EXPECT_TRUE(read(odd.text(c), 4, "../x").own.entries().empty());
+}
+
+TEST(RecordTest, ReadsTheRecordsOfEarlierVersions) {
+  // 1.3's names no folder: its classes are the folder's it is read for.
+  const std::string a = lineOf("a", "A.java");
+  RecordFile of13 = read(kHeading13 + a, 7, "../gen");
+  EXPECT_TRUE(of13.old);
+  EXPECT_TRUE(of13.named);
+  ASSERT_EQ(of13.own.entries().size(), 1u);
+  EXPECT_EQ(of13.text(), kHeading + "folder ../gen\n" + a);
+  // A line of a path alone takes any bytes under the heading of the
+  // versions before 1.3, and is no line at all in any other record: added
+  // to a record of 1.3 or 1.4, it removes or replaces nothing.
+  const std::string kHand = "Hand.java\n";
+  RecordFile of12 = read(kHeading12 + kHand + a);
+  ASSERT_NE(of12.own.find("Hand.java"), nullptr);
+  EXPECT_TRUE(of12.own.find("Hand.java")->wrote(digestOf("anything")));
+  for (const std::string& heading : {kHeading13, kHeading + "folder .\n",
+                                     std::string("# other\n"), std::string()}) {
+    SCOPED_TRACE(heading);
+    RecordFile record = read(heading + kHand + a);
+    EXPECT_EQ(record.own.find("Hand.java"), nullptr);
+    EXPECT_NE(record.own.find("A.java"), nullptr);
+  }
+  // Written again, none of them holds a line of a path alone.
+  EXPECT_EQ(of12.text(), kHeading + "folder .\n" + a);
 }
 
 TEST(RecordTest, LeavesOutImpossibleLinesAndMergesRepeatedOnes) {
   const std::string a = hexOf(digestOf("a"));
-  const std::string text = "# a heading\n" + a + " A.java\n" + a +
-                           " A.java\r\n" + "A.java\n" + "B.java\n" +
-                           "B.java\n" + a + " ../Evil.java\n" + a.substr(2) +
-                           " C.java\n" + std::string(100000, 'x') + "\n" + a +
-                           "  D.java\n" + "E.java";
-  Record record = read(text);
-  ASSERT_EQ(record.entries().size(), 3u);
-  EXPECT_EQ(record.entries()[0].path, "A.java");
-  EXPECT_TRUE(record.entries()[0].digests.empty());  // A.java alone: any
-  EXPECT_EQ(record.entries()[1].path, "B.java");
-  EXPECT_EQ(record.entries()[2].path, "E.java");
+  const std::string text = kHeading12 + a + " A.java\n" + a + " A.java\r\n" +
+                           "A.java\n" + "B.java\n" + "B.java\n" + a +
+                           " ../Evil.java\n" + a.substr(2) + " C.java\n" +
+                           std::string(100000, 'x') + "\n" + a + "  D.java\n" +
+                           "busy E.java\nF.java";
+  RecordFile record = read(text);
+  const std::vector<RecordEntry>& entries = record.own.entries();
+  ASSERT_EQ(entries.size(), 4u);
+  EXPECT_EQ(entries[0].path, "A.java");
+  EXPECT_TRUE(entries[0].any);  // A.java alone: any
+  EXPECT_EQ(entries[1].path, "B.java");
+  EXPECT_EQ(entries[2].path, "E.java");
+  EXPECT_EQ(entries[3].path, "F.java");
   // Written again, the record holds only what it could have written.
   EXPECT_EQ(read(record.text()).text(), record.text());
 }
 
 TEST(RecordTest, ManyCopiesOfALineAreOneEntry) {
   const std::string line = hexOf(digestOf("a")) + " p/A.java\n";
-  std::string text;
+  std::string text = kHeading12;
   for (int i = 0; i < 20000; ++i) {
     text += line;
     if (i % 3 == 0) text += "p/Z" + std::to_string(i % 50) + ".java\n";
   }
-  Record record = read(text, 4096);
-  ASSERT_EQ(record.entries().size(), 51u);
-  EXPECT_EQ(record.entries()[0].path, "p/A.java");
-  EXPECT_EQ(record.entries()[0].digests.size(), 1u);
+  RecordFile record = read(text, 4096);
+  ASSERT_EQ(record.own.entries().size(), 51u);
+  EXPECT_EQ(record.own.entries()[0].path, "p/A.java");
+  EXPECT_EQ(record.own.entries()[0].digests.size(), 1u);
+}
+
+TEST(RecordTest, ManyDigestsOfOnePathInAnyOrderAreEachHeldOnce) {
+  // In rising order, as beangen-build writes them, and shuffled, each
+  // many times: every digest once, in order, whatever the order read.
+  std::vector<Digest> digests;
+  for (int i = 0; i < 70000; ++i)
+    digests.push_back(digestOf(std::to_string(i)));
+  std::vector<Digest> sorted = digests;
+  std::sort(sorted.begin(), sorted.end());
+  std::string rising = kHeading + "folder .\n";
+  for (const Digest& digest : sorted) rising += hexOf(digest) + " A.java\n";
+  std::string shuffled = kHeading + "folder .\n";
+  for (int copy = 0; copy < 2; ++copy) {
+    for (const Digest& digest : digests) {
+      shuffled += hexOf(digest) + " A.java\n" + hexOf(digest) + " B.java\n";
+    }
+  }
+  RecordFile in_order = read(rising, 65536);
+  ASSERT_EQ(in_order.own.entries().size(), 1u);
+  EXPECT_EQ(in_order.own.entries()[0].digests, sorted);
+  RecordFile out_of_order = read(shuffled, 65536);
+  ASSERT_EQ(out_of_order.own.entries().size(), 2u);
+  for (const RecordEntry& entry : out_of_order.own.entries()) {
+    EXPECT_EQ(entry.digests, sorted);
+    EXPECT_TRUE(entry.wrote(digests[12345]));
+  }
+}
+
+TEST(RecordTest, TellsTheStartOfARecordFromAnotherFile) {
+  EXPECT_TRUE(isRecordStart(""));
+  EXPECT_TRUE(isRecordStart(std::string(5000, '\0')));
+  EXPECT_TRUE(isRecordStart("# beangen"));
+  EXPECT_TRUE(isRecordStart(kHeading + "folder .\n" + lineOf("a", "A.java")));
+  EXPECT_TRUE(isRecordStart(kHeading13 + "0123"));
+  EXPECT_TRUE(isRecordStart(kHeading12 + "A.java\n"));
+  EXPECT_FALSE(isRecordStart("my notes"));
+  EXPECT_FALSE(isRecordStart("# beangen-build is great"));
+  EXPECT_FALSE(isRecordStart(std::string(10, '\0') + "x"));
 }
 
 }  // namespace

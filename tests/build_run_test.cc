@@ -44,17 +44,26 @@ std::string lineOf(const std::string& path, const std::string& bytes) {
   return hexOf(digestOf(bytes)) + " " + path + "\n";
 }
 
+// Returns the record in the state folder `folder` of the output folder
+// `output`, by its path from there.
+Record recordIn(const FakeFileSystem& files, const std::string& folder = "gen",
+                const std::string& output = ".") {
+  const FakeFileSystem::Node* node = files.at(folder + "/.beangen-build.list");
+  if (node == nullptr) return Record();
+  RecordReader reader(output);
+  reader.write(node->bytes.data(), node->bytes.size());
+  bool as_written;
+  return reader.finish(&as_written).own;
+}
+
 // Returns the paths the record in `folder` lists, each once, or "none"
 // alone where there is no record.
 std::vector<std::string> recordOf(const FakeFileSystem& files,
-                                  const std::string& folder = "gen") {
-  const FakeFileSystem::Node* node = files.at(folder + "/.beangen-build.list");
-  if (node == nullptr) return {"none"};
-  RecordReader reader;
-  reader.write(node->bytes.data(), node->bytes.size());
-  bool as_written;
+                                  const std::string& folder = "gen",
+                                  const std::string& output = ".") {
+  if (files.at(folder + "/.beangen-build.list") == nullptr) return {"none"};
   std::vector<std::string> paths;
-  Record record = reader.finish(&as_written);
+  Record record = recordIn(files, folder, output);
   for (const RecordEntry& entry : record.entries()) {
     paths.push_back(entry.path);
   }
@@ -92,8 +101,9 @@ TEST_P(BuildRunTest, WritesEachClassAndItsRecord) {
   EXPECT_EQ(bytesAt(files, "org/x/A.java"), kA);
   EXPECT_EQ(bytesAt(files, "org/x/C.java"), kC);
   EXPECT_EQ(bytesAt(files, ".beangen-build.list"),
-            "# beangen-build: the classes it wrote in this folder, each after "
-            "the SHA-256 of the bytes it wrote\n" +
+            "# beangen-build: the classes it wrote, after the line 'folder' "
+            "and the path of the output folder from here, each after the "
+            "SHA-256 of its bytes; 'busy' while a run changes it\nfolder .\n" +
                 lineOf("org/x/A.java", kA) + lineOf("org/x/C.java", kC));
   // A second run changes nothing.
   size_t changes = files.changes();
@@ -101,10 +111,11 @@ TEST_P(BuildRunTest, WritesEachClassAndItsRecord) {
   EXPECT_EQ(report.status, 0);
   EXPECT_EQ(report.out, "");
   EXPECT_EQ(files.changes(), changes);
-  EXPECT_EQ(
-      files.files("gen"),
-      (std::vector<std::string>{".beangen-build.lock", ".beangen-build.list",
-                                "org/x/A.java", "org/x/C.java"}));
+  std::vector<std::string> left = files.files("gen");
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{".beangen-build.list",
+                                            ".beangen-build.lock",
+                                            "org/x/A.java", "org/x/C.java"}));
 }
 
 TEST_P(BuildRunTest, NeverReplacesAFileItDidNotWrite) {
@@ -311,27 +322,38 @@ TEST_P(BuildRunTest, ReadsARecordOfManyLinesOnce) {
   files.put("A.txt", "A int a");
   ASSERT_EQ(build(files, {"-d", "gen", "A.txt"}).status, 0);
   // The same stale line many times, lines no run could have written, and
-  // stale classes long gone: a call for the one stale file that is there.
+  // stale classes long gone: calls for the one stale file that is there,
+  // as many as for a record of two lines.
   std::string record = bytesAt(files, ".beangen-build.list");
   files.put("gen/Old.java", "old");
   for (int i = 0; i < 10000; ++i) {
     record += lineOf("Old.java", "old");
     record += "../Evil" + std::to_string(i) + ".java\n";
-    record += "p/Gone" + std::to_string(i) + ".java\n";
+    record += lineOf("p/Gone" + std::to_string(i) + ".java", "gone");
   }
   files.put("gen/.beangen-build.list", record);
   size_t calls = files.calls();
   BuildReport report = build(files, {"-d", "gen", "--verbose", "A.txt"});
   EXPECT_EQ(said(report), "");
   EXPECT_EQ(report.out, "removed Old.java\n");
-  EXPECT_LT(files.calls() - calls, 20u);
+  EXPECT_LT(files.calls() - calls, 25u);
   EXPECT_EQ(recordOf(files), std::vector<std::string>{"A.java"});
 }
 
+// Makes `files` lack what FAT and exFAT lack through FUSE: a move that
+// refuses to replace (EINVAL), hard links (EPERM), and an exchange.
+void lackAtomicCreate(FakeFileSystem* files) {
+  files->lack(Move::kNoReplace, EINVAL);
+  files->lack(Move::kExchange, EINVAL);
+  files->lackLinks(EPERM);
+}
+
 // The folder before the run of every fault: its own older A, its own Old,
-// which no description makes any more, and a file of another's.
-FakeFileSystem folderBefore(bool ignores_case) {
+// which no description makes any more, and a file of another's; on a file
+// system that may lack an atomic create.
+FakeFileSystem folderBefore(bool ignores_case, bool fat = false) {
   FakeFileSystem files(ignores_case);
+  if (fat) lackAtomicCreate(&files);
   files.put("A.txt", "A int a");
   files.put("C.txt", "C String c");
   files.put("gen/.beangen-build.list", lineOf("org/x/A.java", "older A") +
@@ -352,14 +374,15 @@ void expectOldOrNew(const FakeFileSystem& files) {
   const std::string kOld = bytesAt(files, "org/x/Old.java");
   EXPECT_TRUE(kA == "older A" || kA == javaFile("A int a") || kA == "missing")
       << kA;
-  EXPECT_TRUE(kC == javaFile("C String c") || kC == "missing") << kC;
+  ASSERT_NE(files.at("gen/.beangen-build.list"), nullptr);
+  Record record = recordIn(files);
+  // Where the file system has no atomic create, an empty file takes a new
+  // class's name first: the record says the class is busy.
+  const RecordEntry* c = record.find("org/x/C.java");
+  EXPECT_TRUE(kC == javaFile("C String c") || kC == "missing" ||
+              (kC.empty() && c != nullptr && c->busy))
+      << kC;
   EXPECT_TRUE(kOld == "old" || kOld == "missing") << kOld;
-  const FakeFileSystem::Node* node = files.at("gen/.beangen-build.list");
-  ASSERT_NE(node, nullptr);
-  RecordReader reader;
-  reader.write(node->bytes.data(), node->bytes.size());
-  bool as_written;
-  Record record = reader.finish(&as_written);
   EXPECT_EQ(record.find("org/x/F.java"), nullptr);
   for (const char* path : {"org/x/A.java", "org/x/C.java", "org/x/Old.java"}) {
     std::string bytes = bytesAt(files, path);
@@ -371,52 +394,355 @@ void expectOldOrNew(const FakeFileSystem& files) {
   }
 }
 
-TEST_P(BuildRunTest, AFaultAtAnyCallLeavesTheOldStateOrTheNewWithATrueRecord) {
-  FakeFileSystem clean = folderBefore(GetParam());
-  ASSERT_EQ(build(clean, kArguments).status, 0);
-  const size_t kCalls = clean.calls();
-  const std::vector<std::string> kFinal = clean.files("gen");
-  ASSERT_EQ(recordOf(clean),
-            (std::vector<std::string>{"org/x/A.java", "org/x/C.java"}));
+// Returns the number of the call of `files`'s next run with `arguments`
+// (counting from 1 at its first) that the log shows as `line`, or 0.
+size_t callOf(const FakeFileSystem& files,
+              const std::vector<std::string>& arguments,
+              const std::string& line) {
+  FakeFileSystem probe = files;
+  size_t before = probe.log().size();
+  build(probe, arguments);
+  for (size_t i = before; i < probe.log().size(); ++i) {
+    if (probe.log()[i] == line) return i - before + 1;
+  }
+  return 0;
+}
 
-  struct Fault {
-    const char* name;
-    int error;  // 0: the process is killed after the call before
-  };
-  const Fault kFaults[] = {
-      {"ENOSPC", ENOSPC}, {"EIO", EIO}, {"EACCES", EACCES}, {"kill", 0}};
-  for (const Fault& fault : kFaults) {
-    for (size_t call = 1; call <= kCalls; ++call) {
-      SCOPED_TRACE(std::string(fault.name) + " at call " +
-                   std::to_string(call));
-      FakeFileSystem files = folderBefore(GetParam());
-      if (fault.error == 0) {
-        files.stopAfter(call - 1);
-      } else {
-        files.failCall(call, fault.error);
+// Checks that the next complete run on `files` makes exactly the classes of
+// folderBefore()'s descriptions, `final_files`, without a word.
+void expectTheNextRunMendsAll(const FakeFileSystem& files,
+                              std::vector<std::string> final_files) {
+  FakeFileSystem after = files;
+  after.failCall(0, 0);
+  after.stopAfter(SIZE_MAX);
+  BuildReport next = build(after, kArguments);
+  EXPECT_EQ(said(next), "");
+  std::vector<std::string> left = after.files("gen");
+  std::sort(left.begin(), left.end());
+  std::sort(final_files.begin(), final_files.end());
+  EXPECT_EQ(left, final_files);
+  EXPECT_EQ(bytesAt(after, "org/x/A.java"), javaFile("A int a"));
+  EXPECT_EQ(bytesAt(after, "org/x/C.java"), javaFile("C String c"));
+  EXPECT_EQ(bytesAt(after, "org/x/F.java"), "another's");
+  EXPECT_EQ(recordOf(after),
+            (std::vector<std::string>{"org/x/A.java", "org/x/C.java"}));
+}
+
+TEST_P(BuildRunTest, AFaultAtAnyCallLeavesTheOldStateOrTheNewWithATrueRecord) {
+  for (bool fat : {false, true}) {
+    SCOPED_TRACE(fat ? "without an atomic create" : "with one");
+    FakeFileSystem clean = folderBefore(GetParam(), fat);
+    ASSERT_EQ(build(clean, kArguments).status, 0);
+    const size_t kCalls = clean.calls();
+    std::vector<std::string> final_files = clean.files("gen");
+    std::sort(final_files.begin(), final_files.end());
+    ASSERT_EQ(recordOf(clean),
+              (std::vector<std::string>{"org/x/A.java", "org/x/C.java"}));
+
+    struct Fault {
+      const char* name;
+      int error;  // 0: the process is killed after the call before
+    };
+    const Fault kFaults[] = {
+        {"ENOSPC", ENOSPC}, {"EIO", EIO}, {"EACCES", EACCES}, {"kill", 0}};
+    for (const Fault& fault : kFaults) {
+      for (size_t call = 1; call <= kCalls; ++call) {
+        SCOPED_TRACE(std::string(fault.name) + " at call " +
+                     std::to_string(call) + ", " + clean.log()[call - 1]);
+        FakeFileSystem files = folderBefore(GetParam(), fat);
+        if (fault.error == 0) {
+          files.stopAfter(call - 1);
+        } else {
+          files.failCall(call, fault.error);
+        }
+        BuildReport report = build(files, kArguments);
+        if (files.at("gen/.beangen-build.list") != nullptr) {
+          expectOldOrNew(files);
+        }
+        if (report.status == 0) {
+          std::vector<std::string> left = files.files("gen");
+          std::sort(left.begin(), left.end());
+          EXPECT_EQ(left, final_files);
+        }
+        // Whatever it left, the next complete run makes exactly the
+        // classes.
+        expectTheNextRunMendsAll(files, final_files);
       }
-      BuildReport report = build(files, kArguments);
-      if (files.at("gen/.beangen-build.list") != nullptr) {
-        expectOldOrNew(files);
-      }
-      if (report.status == 0) {
-        EXPECT_EQ(files.files("gen"), kFinal);
-      }
-      // Whatever it left, the next complete run makes exactly the classes.
-      FakeFileSystem after = files;
-      after.failCall(0, 0);
-      after.stopAfter(SIZE_MAX);
-      BuildReport next = build(after, kArguments);
-      EXPECT_EQ(said(next), "");
-      std::vector<std::string> left = after.files("gen");
-      std::vector<std::string> final_files = kFinal;
-      std::sort(left.begin(), left.end());
-      std::sort(final_files.begin(), final_files.end());
-      EXPECT_EQ(left, final_files);
-      EXPECT_EQ(bytesAt(after, "org/x/A.java"), javaFile("A int a"));
-      EXPECT_EQ(recordOf(after),
-                (std::vector<std::string>{"org/x/A.java", "org/x/C.java"}));
     }
+  }
+}
+
+TEST_P(BuildRunTest, AMachineThatStopsAtAnyCallLeavesWhatTheNextRunMends) {
+  // The machine stops, its power lost, after any call of a run, or after
+  // the run: of what was not made to last, files lose their bytes and
+  // folders their entries, or keep the entries and lose the bytes. No
+  // half-written class is ever taken for an edit, and no change of the
+  // run for another's file.
+  for (bool fat : {false, true}) {
+    FakeFileSystem clean = folderBefore(GetParam(), fat);
+    ASSERT_EQ(build(clean, kArguments).status, 0);
+    const size_t kCalls = clean.calls();
+    std::vector<std::string> final_files = clean.files("gen");
+    for (bool keep_names : {false, true}) {
+      for (size_t call = 0; call <= kCalls; ++call) {
+        SCOPED_TRACE(std::string(fat ? "without" : "with") +
+                     " an atomic create, " +
+                     (keep_names ? "entries kept" : "entries lost") +
+                     ", stopped after call " + std::to_string(call) +
+                     (call > 0 ? ", " + clean.log()[call - 1] : ""));
+        FakeFileSystem files = folderBefore(GetParam(), fat);
+        files.stopAfter(call);
+        BuildReport report = build(files, kArguments);
+        files.crash(keep_names);
+        if (call == kCalls) {
+          // Done before the machine stopped: all of it lasts.
+          EXPECT_EQ(report.status, 0);
+          EXPECT_EQ(files.files("gen").size(), final_files.size());
+          EXPECT_EQ(bytesAt(files, "org/x/C.java"), javaFile("C String c"));
+        }
+        expectTheNextRunMendsAll(files, final_files);
+      }
+    }
+  }
+}
+
+TEST_P(BuildRunTest, EditsSavedDuringARunAreNeverLost) {
+  // An editor saves the class A, which the run replaces, and the stale class
+  // Old, which it removes, by an atomic rename after any call of the run.
+  // Each edit stays where it was saved, and the run says so; where the file
+  // system cannot exchange two files, an edit saved between the last look
+  // at a class and its replacement is lost: after that one call only.
+  const std::vector<std::string> kRun = {"-d", "gen", "--package", "org.x",
+                                         "A.txt"};
+  for (bool exchanges : {true, false}) {
+    SCOPED_TRACE(exchanges ? "exchanging" : "without an exchange");
+    FakeFileSystem before(GetParam());
+    before.put("A.txt", "A int a");
+    before.put("Old.txt", "Old int o");
+    ASSERT_EQ(
+        build(before, {"-d", "gen", "--package", "org.x", "A.txt", "Old.txt"})
+            .status,
+        0);
+    before.put("A.txt", "A int a int b");
+    if (!exchanges) before.lack(Move::kExchange, EINVAL);
+    FakeFileSystem probe = before;
+    size_t first = probe.calls();
+    build(probe, kRun);
+    const size_t kCalls = probe.calls() - first;
+    for (const char* edited : {"org/x/A.java", "org/x/Old.java"}) {
+      size_t lost = 0;
+      for (size_t call = 0; call < kCalls; ++call) {
+        SCOPED_TRACE(std::string(edited) + " saved after call " +
+                     std::to_string(call) +
+                     (call > 0 ? ", " + probe.log()[first + call - 1] : ""));
+        FakeFileSystem files = before;
+        files.afterCall(files.calls() + call, [&files, edited] {
+          files.put(std::string("gen/") + edited, "EDIT");
+        });
+        BuildReport report = build(files, kRun);
+        if (bytesAt(files, edited) == "EDIT") {
+          EXPECT_TRUE(report.status == 0 ||
+                      said(report).find(edited) != std::string::npos)
+              << said(report);
+          continue;
+        }
+        ++lost;
+        EXPECT_FALSE(exchanges) << "lost: " << bytesAt(files, edited);
+      }
+      EXPECT_LE(lost, 1u);
+    }
+  }
+}
+
+TEST_P(BuildRunTest, WritesEveryClassWhereNoMoveRefusesToReplace) {
+  // FAT and exFAT through FUSE: renameat2(RENAME_NOREPLACE) fails with
+  // EINVAL, linkat() with EPERM. The classes are written all the same, and
+  // a file of another's that appears in a class's place is still refused.
+  lackAtomicCreate(&files);
+  files.put("A.txt", "A int a");
+  files.put("C.txt", "C int c");
+  BuildReport report = build(files, kArguments);
+  EXPECT_EQ(said(report), "");
+  EXPECT_EQ(bytesAt(files, "org/x/A.java"), javaFile("A int a"));
+  EXPECT_EQ(bytesAt(files, "org/x/C.java"), javaFile("C int c"));
+  files.put("A.txt", "A int a int b");
+  files.put("B.txt", "B int b");
+  const std::vector<std::string> kMore = {"-d",    "gen",   "--package",
+                                          "org.x", "A.txt", "B.txt"};
+  size_t created = callOf(files, kMore, "create org/x/B.java");
+  ASSERT_GT(created, 0u);
+  files.afterCall(files.calls() + created - 1,
+                  [this] { files.put("gen/org/x/B.java", "someone's"); });
+  report = build(files, kMore);
+  EXPECT_EQ(said(report),
+            "gen/org/x/B.java: error: another file appeared there, so the "
+            "class is not written: move the file away, or give beangen-build "
+            "an output folder of its own\n");
+  EXPECT_EQ(bytesAt(files, "org/x/B.java"), "someone's");
+  EXPECT_EQ(bytesAt(files, "org/x/A.java"), javaFile("A int a int b"));
+  EXPECT_EQ(bytesAt(files, "org/x/C.java"), "missing");
+}
+
+TEST_P(BuildRunTest, RunsStoppedBeforeTheClassIsWrittenPileUpNoDigests) {
+  files.put("A.txt", "A int a");
+  ASSERT_EQ(build(files, {"-d", "gen", "A.txt"}).status, 0);
+  for (int run = 0; run < 30; ++run) {
+    files.put("A.txt", "A int a int b" + std::to_string(run));
+    size_t listed = callOf(files, {"-d", "gen", "A.txt"},
+                           "rename ..beangen-build.list.beangen-tmp "
+                           ".beangen-build.list");
+    ASSERT_GT(listed, 0u);
+    files.stopAfter(files.calls() + listed);
+    build(files, {"-d", "gen", "A.txt"});
+    files.stopAfter(SIZE_MAX);
+    Record record = recordIn(files);
+    const RecordEntry* entry = record.find("A.java");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->busy);
+    EXPECT_EQ(entry->digests.size(), 2u) << "after run " << run;
+  }
+  ASSERT_EQ(build(files, {"-d", "gen", "A.txt"}).status, 0);
+  Record record = recordIn(files);
+  const RecordEntry* entry = record.find("A.java");
+  ASSERT_NE(entry, nullptr);
+  EXPECT_FALSE(entry->busy);
+  EXPECT_EQ(entry->digests,
+            std::vector<Digest>{digestOf(runOn("A int a int b29").out)});
+}
+
+TEST_P(BuildRunTest, AnotherFoldersRecordIsNeverObeyed) {
+  // Two output folders share one state folder: each keeps its own classes,
+  // and a hand-written file of one that has the bytes of the other's class
+  // is never taken for beangen-build's.
+  auto bytes = [&](const std::string& path) {
+    const FakeFileSystem::Node* node = files.at(path);
+    return node == nullptr ? std::string("missing") : node->bytes;
+  };
+  files.put("a/Foo.txt", "Foo int f");
+  files.put("a/Bar.txt", "Bar int b");
+  files.put("b/Foo.txt", "Foo String f");
+  ASSERT_EQ(build(files, {"-d", "oA", "--state-dir", "state", "a/Foo.txt",
+                          "a/Bar.txt"})
+                .status,
+            0);
+  const std::string kFoo = runOn("Foo int f").out;
+  files.put("oB/Foo.java", kFoo);  // copied by hand from oA
+  files.put("oB/Bar.java", runOn("Bar int b").out);
+  BuildReport report = build(
+      files, {"-d", "oB", "--state-dir", "state", "--verbose", "b/Foo.txt"});
+  EXPECT_EQ(report.status, 1);
+  EXPECT_EQ(said(report),
+            "oB/Foo.java: error: not written by beangen-build, so the class of "
+            "b/Foo.txt does not replace it: move the file away, or give "
+            "beangen-build an output folder of its own\n"
+            "state/.beangen-build.list: note: the record lists the classes of "
+            "the output folder ../oA from here, and none of this one's: give "
+            "each output folder a state folder of its own, or the same path "
+            "from it\n");
+  EXPECT_EQ(report.out, "");
+  EXPECT_EQ(bytes("oB/Foo.java"), kFoo);
+  EXPECT_EQ(bytes("oB/Bar.java"), runOn("Bar int b").out);
+  // oA's classes are still its own: nothing to do, nothing to say.
+  size_t changes = files.changes();
+  report = build(
+      files, {"-d", "oA", "--state-dir", "state", "a/Foo.txt", "a/Bar.txt"});
+  EXPECT_EQ(said(report), "");
+  EXPECT_EQ(files.changes(), changes);
+  EXPECT_EQ(recordOf(files, "state", "../oA"),
+            (std::vector<std::string>{"Bar.java", "Foo.java"}));
+  // Moved whole, the project's record is its own still; a state folder
+  // copied for another output folder is not.
+  files.put("p", "", Kind::kFolder);
+  files.move("oA", "p/oA");
+  files.move("state", "p/state");
+  files.move("a", "p/a");
+  report = build(files, {"-d", "p/oA", "--state-dir", "p/state", "--verbose",
+                         "p/a/Foo.txt"});
+  EXPECT_EQ(said(report), "");
+  EXPECT_EQ(report.out, "removed Bar.java\n");
+  files.put("copy/.beangen-build.list", bytes("p/state/.beangen-build.list"));
+  files.put("p/oC/Foo.java", kFoo);
+  report = build(
+      files, {"-d", "p/oC", "--state-dir", "copy", "--verbose", "p/a/Bar.txt"});
+  EXPECT_EQ(said(report), "");
+  EXPECT_EQ(report.out, "wrote Bar.java\n");
+  EXPECT_EQ(bytes("p/oC/Foo.java"), kFoo);
+}
+
+TEST_P(BuildRunTest, ALineOfAPathAloneCountsOnlyInARecordBefore13) {
+  files.put("A.txt", "A int a");
+  files.put("Hand.txt", "Hand int h");
+  ASSERT_EQ(build(files, {"-d", "gen", "A.txt"}).status, 0);
+  files.put("gen/Hand.java", "// mine");
+  std::string record = bytesAt(files, ".beangen-build.list") + "Hand.java\n";
+  files.put("gen/.beangen-build.list", record);
+  // Neither removed as stale, nor replaced.
+  BuildReport report = build(files, {"-d", "gen", "--verbose", "A.txt"});
+  EXPECT_EQ(said(report), "");
+  EXPECT_EQ(report.out, "");
+  EXPECT_EQ(bytesAt(files, "Hand.java"), "// mine");
+  files.put("gen/.beangen-build.list", record);
+  report = build(files, {"-d", "gen", "A.txt", "Hand.txt"});
+  EXPECT_EQ(report.status, 1);
+  EXPECT_EQ(bytesAt(files, "Hand.java"), "// mine");
+  // In a record of 1.2, it takes any bytes, once.
+  files.put("gen/.beangen-build.list",
+            "# beangen-build: the classes it wrote in this folder\n"
+            "A.java\nHand.java\n");
+  report = build(files, {"-d", "gen", "--verbose", "A.txt"});
+  EXPECT_EQ(said(report), "");
+  EXPECT_EQ(report.out, "removed Hand.java\n");
+}
+
+TEST_P(BuildRunTest, ReleasesTheLockWhenARunEnds) {
+  // A second run in one process waits on no lock of the first's.
+  files.put("A.txt", "A int a");
+  for (int run = 0; run < 3; ++run) {
+    BuildReport report = build(files, {"-d", "gen", "A.txt"});
+    EXPECT_EQ(said(report), "");
+    EXPECT_FALSE(files.locked());
+  }
+  EXPECT_EQ(files.locks(), 3u);
+}
+
+TEST_P(BuildRunTest, AClassThatHidesATypeOfAnothersIsRefused) {
+  struct HideCase {
+    std::string hiding;  // its description
+    std::string user;
+    std::string diagnostics;
+  };
+  const HideCase kCases[] = {
+      {"StringItem int n", "Person StringItem s",
+       "StringItem.txt:1:1: error: class 'StringItem' would hide the type "
+       "StringItem that the fields of class 'Person' in Person.txt use, in "
+       "the same package\n"
+       "Person.txt:1:19: note: a field of class 'Person' that uses the type "
+       "StringItem\n"},
+      {"String int n", "Person int a\nTextField t",
+       "String.txt:1:1: error: class 'String' would hide the type String "
+       "that the fields of class 'Person' in Person.txt use, in the same "
+       "package\n"
+       "Person.txt:2:11: note: a field of class 'Person' that uses the type "
+       "String\n"},
+      {"TextField int n", "Person TextField t int u",
+       "TextField.txt:1:1: error: class 'TextField' would hide the type "
+       "TextField that the fields of class 'Person' in Person.txt use, in "
+       "the same package\n"
+       "Person.txt:1:18: note: a field of class 'Person' that uses the type "
+       "TextField\n"},
+  };
+  for (const HideCase& c : kCases) {
+    SCOPED_TRACE(c.hiding);
+    FakeFileSystem files(GetParam());
+    std::string name = c.hiding.substr(0, c.hiding.find(' '));
+    files.put(name + ".txt", c.hiding);
+    files.put("Person.txt", c.user);
+    BuildReport report = build(files, {"-d", "gen", "--package", "org.x",
+                                       name + ".txt", "Person.txt"});
+    EXPECT_EQ(said(report), c.diagnostics);
+    EXPECT_EQ(report.status, 1);
+    EXPECT_EQ(bytesAt(files, "org/x/" + name + ".java"), "missing");
+    EXPECT_EQ(bytesAt(files, "org/x/Person.java"), javaFile(c.user));
   }
 }
 
@@ -602,7 +928,8 @@ TEST_P(BuildRunTest, KeepsItsRecordAndLockInAStateFolderOfItsOwn) {
   files.put("A.txt", "A int a");
   // An earlier version's record in the output folder is taken over.
   files.put("gen/Old.java", "old");
-  files.put("gen/.beangen-build.list", "Old.java\n");
+  files.put("gen/.beangen-build.list",
+            "# beangen-build: the classes it wrote in this folder\nOld.java\n");
   files.put("gen/.beangen-build.lock", "");
   BuildReport report =
       build(files, {"-d", "gen", "--state-dir", "state", "--verbose", "A.txt"});
@@ -612,7 +939,8 @@ TEST_P(BuildRunTest, KeepsItsRecordAndLockInAStateFolderOfItsOwn) {
   EXPECT_EQ(
       files.files("state"),
       (std::vector<std::string>{".beangen-build.lock", ".beangen-build.list"}));
-  EXPECT_EQ(recordOf(files, "state"), std::vector<std::string>{"A.java"});
+  EXPECT_EQ(recordOf(files, "state", "../gen"),
+            std::vector<std::string>{"A.java"});
   // A hand-written file that looks like the record is not taken for it.
   files.put("gen/.beangen-build.list", "A.java\n");
   files.put("gen/A.java", "mine");
@@ -713,7 +1041,8 @@ TEST_P(BuildRunTest, TakesARecordFromAFolderOfTheUsersOwn) {
   files.above().push_back(tmp);
   files.put("A.txt", "A int a");
   files.put("gen/Old.java", "old");
-  files.put("gen/.beangen-build.list", "Old.java\n");
+  files.put("gen/.beangen-build.list",
+            "# beangen-build: the classes it wrote in this folder\nOld.java\n");
   files.own("gen", FakeFileSystem::kUser, 02775);
   files.own("gen/.beangen-build.list", 0, 0644, 0);
   files.put("state", "", Kind::kFolder);
@@ -734,7 +1063,9 @@ TEST_P(BuildRunTest, TakesARecordFromAFolderOfTheUsersOwn) {
   FakeFileSystem earlier(GetParam());
   earlier.put("A.txt", "A int a");
   earlier.put("gen/Old.java", "old");
-  earlier.put("gen/.beangen-build.list", "Old.java\n");
+  earlier.put("gen/.beangen-build.list",
+              "# beangen-build: the classes it wrote in this folder\n"
+              "Old.java\n");
   earlier.own("gen/.beangen-build.list", 1001, 0644, 1001);
   report = build(earlier, {"-d", "gen", "--state-dir", "state", "A.txt"});
   EXPECT_EQ(said(report),
@@ -763,15 +1094,75 @@ TEST_P(BuildRunTest, TemporaryNamesOfAnothersAreLeftAlone) {
   EXPECT_EQ(recordOf(files), std::vector<std::string>{});
 }
 
-TEST_P(BuildRunTest, SweepsATemporaryFileOfItsRecordWhenNothingChanged) {
+TEST_P(BuildRunTest, SweepsOnlyTheTemporaryFilesOfAStoppedRun) {
   files.put("A.txt", "A int a");
-  ASSERT_EQ(build(files, {"-d", "gen", "A.txt"}).status, 0);
-  files.put("gen/..beangen-build.list.beangen-tmp", "part of a record");
-  files.put("gen/.A.java.beangen-tmp", "part of a class");
-  ASSERT_EQ(build(files, {"-d", "gen", "A.txt"}).status, 0);
-  EXPECT_EQ(files.files("gen"),
-            (std::vector<std::string>{".beangen-build.lock",
-                                      ".beangen-build.list", "A.java"}));
+  files.put("B.txt", "B int b");
+  files.put("C.txt", "C int c");
+  const std::vector<std::string> kRun = {"-d", "gen", "A.txt", "B.txt",
+                                         "C.txt"};
+  ASSERT_EQ(build(files, kRun).status, 0);
+  // A run that changes A stops once A's temporary file is written; another
+  // stopped as it began the record's next text.
+  files.put("A.txt", "A int a int b");
+  size_t written = callOf(files, kRun, "create .A.java.beangen-tmp");
+  ASSERT_GT(written, 0u);
+  files.stopAfter(files.calls() + written);
+  build(files, kRun);
+  files.stopAfter(SIZE_MAX);
+  ASSERT_NE(files.at("gen/.A.java.beangen-tmp"), nullptr);
+  files.put("gen/..beangen-build.list.beangen-tmp", "# beangen-build: the c");
+  // Beside B, which no run was writing, a file of the user's; beside C, a
+  // copy of the class C as beangen-build wrote it, what a removal leaves
+  // where the machine stopped before the folder was made to last.
+  files.put("gen/.B.java.beangen-tmp", "mine");
+  files.put("gen/.C.java.beangen-tmp", runOn("C int c").out);
+  files.put("A.txt", "A int a");
+  BuildReport report = build(files, kRun);
+  EXPECT_EQ(said(report), "");
+  std::vector<std::string> left = files.files("gen");
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{
+                      ".B.java.beangen-tmp", ".beangen-build.list",
+                      ".beangen-build.lock", "A.java", "B.java", "C.java"}));
+  EXPECT_EQ(bytesAt(files, ".B.java.beangen-tmp"), "mine");
+  // Nor is it taken when B changes: B is not written.
+  files.put("B.txt", "B int b int c");
+  report = build(files, kRun);
+  EXPECT_EQ(said(report),
+            "gen/.B.java.beangen-tmp: error: another file has the name of "
+            "beangen-build's temporary file, so the class beside it is not "
+            "written: move it away\n");
+  EXPECT_EQ(bytesAt(files, ".B.java.beangen-tmp"), "mine");
+  EXPECT_EQ(bytesAt(files, "B.java"), runOn("B int b").out);
+}
+
+TEST_P(BuildRunTest, AnotherFileAtTheRecordsTemporaryNameGetsAdvice) {
+  struct Taken {
+    const char* name;
+    std::string bytes;
+    Kind kind;
+  };
+  const Taken kTaken[] = {{"AFolder", "", Kind::kFolder},
+                          {"ALink", "elsewhere", Kind::kLink},
+                          {"AFileOfAnothers", "my notes", Kind::kFile}};
+  for (const Taken& taken : kTaken) {
+    SCOPED_TRACE(taken.name);
+    FakeFileSystem files(GetParam());
+    files.put("A.txt", "A int a");
+    files.put("gen/..beangen-build.list.beangen-tmp", taken.bytes, taken.kind);
+    BuildReport report = build(files, {"-d", "gen", "A.txt"});
+    EXPECT_EQ(report.status, 1);
+    EXPECT_EQ(said(report),
+              "gen/..beangen-build.list.beangen-tmp: error: another file has "
+              "the name of the temporary file of beangen-build's record, so "
+              "the record cannot be written: move it away\n");
+    const FakeFileSystem::Node* node =
+        files.at("gen/..beangen-build.list.beangen-tmp");
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->kind, taken.kind);
+    EXPECT_EQ(node->bytes, taken.bytes);
+    EXPECT_EQ(bytesAt(files, "A.java"), "missing");
+  }
 }
 
 TEST_P(BuildRunTest, RefusesSettingsThatNameNoFolderOrJava) {

@@ -14,8 +14,15 @@
 #                behind; another's file in the folder, or at a class's path,
 #                is left alone
 #   kill         runs killed with SIGKILL at each of their file calls (strace
-#                stops them there), each followed by a clean run: exactly
-#                the classes of the descriptions, no temporary file
+#                stops them there), flushes too, each followed by a clean
+#                run: exactly the classes of the descriptions, no temporary
+#                file
+#   edits        an editor saves a class by an atomic rename while runs
+#                replace or remove it: no edit is lost (BEANGEN_EDIT_ROUNDS
+#                rounds of each, 40 by default; the counts are printed)
+#   exfat        an exFAT image mounted through FUSE, which has no move that
+#                refuses to replace and no hard links: every class written,
+#                replaced and removed (as root)
 #   together     runs on one folder at once, with different settings: each
 #                result whole, the last run's
 #   full         a write past the file size limit (ulimit -f) fails naming
@@ -29,10 +36,12 @@
 #   streams      closed standard streams: what would be printed goes
 #                nowhere, never into a file the run opens
 #   readonly     an up-to-date folder on a read-only mount: the run
-#                succeeds; a change fails, naming the mount (as root)
+#                succeeds; a change fails, naming the mount, and so does a
+#                new folder there (as root)
 #   shared       a folder of a user's own group: a second user runs where
-#                root left its lock file; root, for whom another user may
-#                write the folder, takes no record there (as root)
+#                root left its lock file; a folder it may not make is
+#                refused with the system's reason; root, for whom another
+#                user may write the folder, takes no record there (as root)
 #   trust        another user's attacks on the record, each refused before
 #                anything changes, a swapping loop going during the runs,
 #                none starting a program (strace): their folder above the
@@ -238,7 +247,9 @@ case $check in
     # An earlier version's record, which lists paths alone, takes any bytes:
     # its older classes, and the damaged one, are written again.
     printf 'public class Bean3 {}' > gen/org/example/app/Bean3.java
-    sed -i 's/^[0-9a-f]* //' gen/.beangen-build.list
+    { echo '# beangen-build: the classes it wrote in this folder'
+      sed -n 's/^[0-9a-f]\{64\} //p' gen/.beangen-build.list; } > record.12
+    cat record.12 > gen/.beangen-build.list
     stamps gen > stamps.3
     run_build -d gen "${settings[@]}" -- d/*.txt || fail "the run after an earlier version"
     matches gen d/*.txt
@@ -307,7 +318,7 @@ case $check in
     descriptions 4 d
     # The calls at which a run is killed: each call that may change the
     # folder, in a run that writes every class anew and removes a stale one.
-    calls=openat,write,close,mkdirat,flock,renameat,renameat2,linkat,unlinkat
+    calls=openat,write,close,mkdirat,flock,renameat,renameat2,linkat,unlinkat,fsync,fdatasync
     prepare() {
       rm -rf gen
       run_build -d gen --package org.example.app -- d/*.txt "$work/stale/Stale.txt" ||
@@ -337,6 +348,85 @@ case $check in
     done
     [ "$kills" -ge 40 ] || fail "only $kills runs were killed"
     echo "$kills runs killed with SIGKILL, one at each file call; each clean run after made exactly the classes"
+    ;;
+
+  edits)
+    skip_on_windows "an editor's atomic save during a run is timed by processes of this machine's"
+    rounds=${BEANGEN_EDIT_ROUNDS:-40}
+    descriptions 300 d
+    printf 'Zz int z' > d/Zz.txt
+    others=(d/Bean*.txt)
+    class=gen/org/example/app/Zz.java
+    # save TEXT: an editor's save of the class, a new file renamed over it,
+    # at a moment of the run's.
+    save() {
+      sleep "0.0$((RANDOM % 30))"
+      printf %s "$1" > gen/org/example/app/.Zz.java.swp &&
+        mv -f gen/org/example/app/.Zz.java.swp "$class"
+    }
+    for mode in replace remove; do
+      lost=0 said=0
+      for ((round = 0; round < rounds; round++)); do
+        rm -rf gen
+        run_build -d gen --package org.example.app -- d/*.txt || fail "the run before"
+        save "edit $round" &
+        editor=$!
+        if [ "$mode" = replace ]; then
+          # Another header: every class is replaced, Zz last.
+          run_build -d gen "${settings[@]}" -- d/*.txt > /dev/null 2> err
+        else
+          run_build -d gen --package org.example.app -- "${others[@]}" > /dev/null 2> err
+        fi
+        wait "$editor"
+        if [ "$(cat "$class" 2> /dev/null)" != "edit $round" ]; then
+          lost=$((lost + 1))
+        elif [ -s err ]; then
+          said=$((said + 1))
+        fi
+        [ -z "$(find gen -name '*.beangen-tmp')" ] || fail "temporary files stayed"
+      done
+      echo "$mode: $lost of $rounds edits lost; $said saved during the run and said so"
+      [ "$lost" = 0 ] || fail "edits saved while a run would $mode the class were lost"
+    done
+    ;;
+
+  exfat)
+    skip_on_windows "a FUSE mount"
+    skip_under_emulator "the emulator's calls are not the file system's"
+    [ "$(id -u)" = 0 ] || skip "it mounts an image, as root"
+    for tool in mkfs.exfat mount.exfat-fuse losetup; do
+      command -v "$tool" > /dev/null || skip "no $tool (exfatprogs, exfat-fuse, mount)"
+    done
+    [ -c /dev/fuse ] || skip "no /dev/fuse here"
+    truncate -s 32M exfat.img && mkfs.exfat exfat.img > /dev/null || fail "cannot make an exFAT image"
+    loop=$(losetup -f --show exfat.img 2> /dev/null) || skip "no loop device here"
+    mkdir mnt
+    # Mounted as a desktop mounts a stick for its user: the user's, and not
+    # others' to write (FAT has no owners or modes of its own).
+    mount.exfat-fuse -o umask=022 "$loop" mnt > /dev/null 2>&1 || { losetup -d "$loop"; skip "exFAT cannot be mounted through FUSE here"; }
+    trap 'umount "$work/mnt"; losetup -d "$loop"; rm -rf "$work"' EXIT
+    descriptions 6 d
+    run_build -d mnt/gen "${settings[@]}" -- d/*.txt 2> err || { cat err; fail "the first run on exFAT"; }
+    matches mnt/gen d/*.txt
+    find mnt/gen -type f -exec touch -d '2001-02-03 04:05:06' {} +
+    stamps mnt/gen > stamps.1
+    run_build -d mnt/gen "${settings[@]}" -- d/*.txt || fail "the second run on exFAT"
+    stamps mnt/gen > stamps.2
+    diff stamps.1 stamps.2 || fail "a run with nothing changed touched files"
+    # Every class replaced, one removed, and a hand-written file in a new
+    # class's place left alone.
+    rm d/Bean5.txt
+    printf 'Hand int h' > d/Hand.txt
+    echo "// mine" > mnt/gen/org/example/app/Hand.java
+    run_build -d mnt/gen --package org.example.app -- d/*.txt 2> err && fail "replaced a hand-written file"
+    grep -qx 'mnt/gen/org/example/app/Hand.java: error: not written by beangen-build, so the class of d/Hand.txt does not replace it: move the file away, or give beangen-build an output folder of its own' err ||
+      { cat err; fail "no diagnostic naming the hand-written file"; }
+    [ "$(cat mnt/gen/org/example/app/Hand.java)" = "// mine" ] || fail "the hand-written file changed"
+    rm mnt/gen/org/example/app/Hand.java d/Hand.txt
+    run_build -d mnt/gen --package org.example.app -- d/*.txt || fail "the run after"
+    header=$'package org.example.app;\n\n' matches mnt/gen d/*.txt
+    [ -z "$(find mnt/gen -name '*.beangen-tmp')" ] || fail "temporary files stayed"
+    echo "exFAT through FUSE: every class written, replaced and removed; a hand-written file left alone"
     ;;
 
   together)
@@ -444,15 +534,28 @@ case $check in
 
   streams)
     descriptions 2 d
-    run_build -d gen --verbose "${settings[@]}" --source-dir d <&- >&- ||
-      fail "a run with closed streams"
+    # With nothing to print, closed streams are no fault.
+    run_build -d gen "${settings[@]}" --source-dir d <&- >&- 2>&- ||
+      fail "a run with closed streams and nothing to say: exit status $?"
+    matches gen d/*.txt
+    rm -rf gen
+    # What would be printed on a closed standard output is a write error
+    # (exit status 1, as beangen and cat), said on standard error; the
+    # classes are written all the same.
+    for args in "--verbose" "--list" "--version" "--help"; do
+      read -r -a argv <<< "$args"
+      run_build -d gen "${argv[@]}" "${settings[@]}" --source-dir d <&- >&- 2> err; status=$?
+      [ "$status" = 1 ] || fail "$args with standard output closed: exit status $status"
+      [ "$(tr -d '\r' < err)" = "beangen-build: error: cannot write the output: Bad file descriptor" ] ||
+        { cat err; fail "$args with standard output closed: no diagnostic"; }
+    done
     [ ! -s gen/.beangen-build.lock ] || fail "the output went into the lock file"
     matches gen d/*.txt
     printf 'Bad Bool b' > d/Bad.txt
     run_build -d gen --verbose "${settings[@]}" --source-dir d <&- >&- 2>&-; status=$?
     [ "$status" = 1 ] || fail "a failed run with closed streams: exit status $status"
     [ ! -s gen/.beangen-build.lock ] || fail "the diagnostics went into the lock file"
-    echo "closed standard streams: output goes nowhere, the lock file stays empty"
+    echo "closed standard streams: output goes nowhere but is a write error, the lock file stays empty"
     ;;
 
   readonly)
@@ -469,6 +572,12 @@ case $check in
     run_build -d mnt/gen "${settings[@]}" -- d/*.txt 2> err; status=$?
     [ "$status" = 1 ] || fail "a change on a read-only mount: exit status $status"
     grep -q 'cannot write the record: Read-only file system' err || { cat err; fail "no diagnostic naming the mount"; }
+    # A folder that cannot be made below says why, not that a parent is
+    # missing.
+    run_build -d mnt/gen/new/deeper "${settings[@]}" -- d/*.txt 2> err; status=$?
+    [ "$status" = 1 ] || fail "a new folder on a read-only mount: exit status $status"
+    grep -qx 'mnt/gen/new/deeper: error: cannot open the output folder: Read-only file system' err ||
+      { cat err; fail "no diagnostic naming the read-only mount for a new folder"; }
     echo "read-only mount: an up-to-date folder passes, a change names the mount"
     ;;
 
@@ -501,6 +610,13 @@ case $check in
       { cat err; fail "the second user's run"; }
     matches gen d/*.txt
     echo "a second user runs where root left its lock, in a folder of their own group's"
+    # A folder it may not make, below one of root's: the
+    # system's reason, not that a parent is missing.
+    mkdir private && chmod 755 private
+    as_second ${BEANGEN_EMULATOR:-} "$work/beangen-build" -d private/a/b "${settings[@]}" -- d/*.txt 2> err &&
+      fail "the second user made a folder in the first's"
+    grep -qx 'private/a/b: error: cannot open the output folder: Permission denied' err ||
+      { cat err; fail "no diagnostic naming the permission"; }
     # Root takes no record from a folder that another user may write: it
     # says so and changes nothing.
     rm d/Other.txt
@@ -515,6 +631,9 @@ case $check in
 
   trust)
     [ "$(id -u)" = 0 ] || fail "needs root, to run as other users"
+    # LeakSanitizer cannot look at a traced process: a sanitized build's
+    # runs here check all else.
+    export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
     # A python3 that other users may run, for the swapping loop.
     python=$(PATH=/usr/local/bin:/usr/bin:/bin command -v python3) || fail "no python3, for the swapping loop"
     # shellcheck source=tests/users.sh
@@ -737,6 +856,14 @@ case $check in
     run_build -d 'my project\gen\out' --package org.x -- 'my project\src\Person.txt' ||
       fail "the state folder of the user's own again"
     echo "a state folder that everyone may change, by its access list: refused"
+    # A state folder of its own: the record names the output folder by its
+    # path from there, '/' between the parts, however the two were given.
+    run_build -d 'my project\gen\out' --state-dir 'my project/state' --package org.x -- \
+      'my project\src\Person.txt' || fail "a state folder of its own"
+    tr -d '\r' < "my project/state/.beangen-build.list" | grep -qx 'folder ../gen/out' ||
+      { cat "my project/state/.beangen-build.list"; fail "the record does not name its output folder"; }
+    [ ! -e "my project/gen/out/.beangen-build.list" ] || fail "the output folder's record stayed"
+    echo "backslashes and spaces: the class in place, with line feeds; the record names its folder"
     ;;
 
   *) echo "unknown check: $check"; exit 2 ;;

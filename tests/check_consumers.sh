@@ -295,6 +295,43 @@ CMAKE
     { cat "$work/shared.log"; fail "no word of the shared output folder"; }
   echo "two calls given one output folder: the configure stops, naming it"
 
+  # One by a link, the other by the folder it leads to: still one folder.
+  mkdir -p "$work/two-linked/real"
+  ln -s real "$work/two-linked/link"
+  sed -i "s|OUTPUT_DIRECTORY gen PACKAGE org.model)|OUTPUT_DIRECTORY $work/two-linked/link/gen PACKAGE org.model)|; s|OUTPUT_DIRECTORY gen PACKAGE org.view)|OUTPUT_DIRECTORY $work/two-linked/real/gen PACKAGE org.view)|" \
+    "$work/two/CMakeLists.txt"
+  "$cmake" -S "$work/two" -B "$work/two-linked/build" -DCMAKE_PREFIX_PATH="$work/prefix" > "$work/linked.log" 2>&1 &&
+    fail "two calls configured with one output folder, one through a link"
+  tr '\n' ' ' < "$work/linked.log" | tr -s ' ' |
+    grep -q "OUTPUT_DIRECTORY $work/two-linked/real/gen is another call's" ||
+    { cat "$work/linked.log"; fail "no word of the output folder reached through a link"; }
+  echo "two calls given one output folder, one through a link: the configure stops"
+
+  # A description whose name holds a ';', written with it escaped, is one
+  # description, and a change to it is seen; the files its name would split
+  # into are not read.
+  mkdir -p "$work/semi"
+  printf 'Semi int s\n' > "$work/semi/a;b.txt"
+  printf 'NotMe int n\n' > "$work/semi/a"
+  printf 'NorMe int n\n' > "$work/semi/b.txt"
+  cat > "$work/semi/CMakeLists.txt" <<'CMAKE'
+cmake_minimum_required(VERSION 3.20)
+project(semi NONE)
+find_package(beangen REQUIRED)
+beangen_generate_java(SEMI DESCRIPTIONS a\;b.txt PACKAGE org.semi)
+add_custom_target(classes ALL DEPENDS ${SEMI})
+CMAKE
+  "$cmake" -S "$work/semi" -B "$work/semi-build" -DCMAKE_PREFIX_PATH="$work/prefix" > "$work/semi.log" 2>&1 &&
+    "$cmake" --build "$work/semi-build" >> "$work/semi.log" 2>&1 ||
+    { cat "$work/semi.log"; fail "a description named a;b.txt"; }
+  [ "$(cd "$work/semi-build/beangen/SEMI" && find . -name '*.java' | sort | tr '\n' ' ')" = "./org/semi/Semi.java " ] ||
+    fail "a;b.txt made other classes: $(find "$work/semi-build/beangen/SEMI" -name '*.java')"
+  printf 'Semi int s int t\n' > "$work/semi/a;b.txt"
+  touch -d '+2 seconds' "$work/semi/a;b.txt"
+  "$cmake" --build "$work/semi-build" >> "$work/semi.log" 2>&1 || { cat "$work/semi.log"; fail "the build after a;b.txt changed"; }
+  grep -q 'getT' "$work/semi-build/beangen/SEMI/org/semi/Semi.java" || fail "a change to a;b.txt was not seen"
+  echo "a description named a;b.txt is one description, and its changes are seen"
+
   # A class that goes takes its .class from the jar that compiled it, and
   # from no other target's: a hand-written class of the same name stays.
   mkdir -p "$work/own/model" "$work/own/hand/org/model"

@@ -42,10 +42,13 @@ class FakeFileSystem::FakeFolder : public Folder {
   FakeFolder(FakeFileSystem& files, uint64_t root) : files_(files) {
     open_[""] = root;
   }
+  ~FakeFolder() override {
+    if (holds_lock_) files_.locked_ = false;
+  }
 
   int list(const std::string& path,
            std::vector<FolderEntry>* entries) override {
-    if (int error = files_.count()) return error;
+    if (int error = files_.count("list " + path)) return error;
     uint64_t id;
     if (int error = reachFolder(path, &id)) return error;
     std::string folder = files_.key(files_.pathOf(id));
@@ -62,7 +65,7 @@ class FakeFileSystem::FakeFolder : public Folder {
   }
 
   int lock(const std::string& name) override {
-    if (int error = files_.count()) return error;
+    if (int error = files_.count("lock " + name)) return error;
     std::string path;
     if (int error = reach(name, &path)) return error;
     const Node* node = files_.at(path);
@@ -72,12 +75,15 @@ class FakeFileSystem::FakeFolder : public Folder {
     } else if (int error = kindError(node->kind)) {
       return error;
     }
-    files_.locked_ = true;
+    // Another lock of the process's own would wait for ever.
+    if (files_.locked_) return EDEADLK;
+    files_.locked_ = holds_lock_ = true;
+    ++files_.locks_;
     return 0;
   }
 
   int read(const std::string& path, uint64_t most, ByteSink* into) override {
-    if (int error = files_.count()) return error;
+    if (int error = files_.count("read " + path)) return error;
     std::string full;
     if (int error = reach(path, &full)) return error;
     const Node* node = files_.at(full);
@@ -91,13 +97,14 @@ class FakeFileSystem::FakeFolder : public Folder {
   }
 
   int makeFolder(const std::string& path) override {
-    if (int error = files_.count()) return error;
+    if (int error = files_.count("makeFolder " + path)) return error;
     if (open_.count(path) != 0) return 0;
     std::string full;
     if (int error = reach(path, &full)) return error;
     const Node* node = files_.at(full);
     if (node == nullptr) {
-      files_.put(full, "", Kind::kFolder);
+      files_.nodes_[files_.key(full)] =
+          Node{Kind::kFolder, "", full, false, 0, files_.next_id_++};
       ++files_.changes_;
       node = files_.at(full);
     } else if (node->kind == Kind::kLink) {
@@ -110,36 +117,59 @@ class FakeFileSystem::FakeFolder : public Folder {
   }
 
   int create(const std::string& path, std::string_view bytes) override {
-    int injected = files_.count();
+    int injected = files_.count("create " + path);
     if (injected != 0 && files_.calls_ != files_.fail_call_) return injected;
     std::string full;
     if (int error = reach(path, &full)) return error;
     if (files_.at(full) != nullptr) return EEXIST;
     // A write that fails midway leaves part of the file.
     ++files_.changes_;
-    files_.put(
+    std::string name = files_.key(full);
+    files_.order_.push_back(name);
+    files_.nodes_[name] = Node{
+        Kind::kFile,
+        std::string(injected == 0 ? bytes : bytes.substr(0, bytes.size() / 2)),
         full,
-        std::string(injected == 0 ? bytes : bytes.substr(0, bytes.size() / 2)));
+        false,
+        0,
+        files_.next_id_++};
     return injected;
   }
 
   int rename(const std::string& from, const std::string& to,
-             bool replace) override {
-    if (int error = files_.count()) return error;
+             Move how) override {
+    static const char* const kHow[] = {"rename ", "rename-noreplace ",
+                                       "rename-exchange "};
+    if (int error =
+            files_.count(kHow[static_cast<size_t>(how)] + from + " " + to)) {
+      return error;
+    }
+    if (int lacking = files_.lacks_[static_cast<size_t>(how)]) return lacking;
     std::string source_path, target_path;
     if (int error = reach(from, &source_path)) return error;
     if (int error = reach(to, &target_path)) return error;
     const Node* source = files_.at(source_path);
     if (source == nullptr) return ENOENT;
     const Node* target = files_.at(target_path);
-    if (target != nullptr) {
-      if (!replace) return EEXIST;
-      if (target->kind == Kind::kFolder) return EISDIR;
-    }
-    Node moved = *source;
     std::string from_key = files_.key(source_path);
     std::string to_key = files_.key(target_path);
     std::vector<std::string>& order = files_.order_;
+    if (how == Move::kExchange) {
+      if (target == nullptr) return ENOENT;
+      if (from_key == to_key) return 0;
+      Node first = *source, second = *target;
+      first.name = target_path;
+      second.name = source_path;
+      files_.nodes_[to_key] = first;
+      files_.nodes_[from_key] = second;
+      ++files_.changes_;
+      return 0;
+    }
+    if (target != nullptr && from_key != to_key) {
+      if (how == Move::kNoReplace) return EEXIST;
+      if (target->kind == Kind::kFolder) return EISDIR;
+    }
+    Node moved = *source;
     files_.nodes_.erase(from_key);
     if (from_key != to_key) {
       order.erase(std::remove(order.begin(), order.end(), to_key), order.end());
@@ -151,8 +181,27 @@ class FakeFileSystem::FakeFolder : public Folder {
     return 0;
   }
 
+  int link(const std::string& from, const std::string& to) override {
+    if (int error = files_.count("link " + from + " " + to)) return error;
+    if (files_.link_error_ != 0) return files_.link_error_;
+    std::string source_path, target_path;
+    if (int error = reach(from, &source_path)) return error;
+    if (int error = reach(to, &target_path)) return error;
+    const Node* source = files_.at(source_path);
+    if (source == nullptr) return ENOENT;
+    if (files_.at(target_path) != nullptr) return EEXIST;
+    if (source->kind != Kind::kFile) return EPERM;
+    Node linked = *source;
+    linked.name = target_path;
+    std::string name = files_.key(target_path);
+    files_.nodes_[name] = linked;
+    files_.order_.push_back(name);
+    ++files_.changes_;
+    return 0;
+  }
+
   int remove(const std::string& path) override {
-    if (int error = files_.count()) return error;
+    if (int error = files_.count("remove " + path)) return error;
     std::string full;
     if (int error = reach(path, &full)) return error;
     const Node* node = files_.at(full);
@@ -166,9 +215,50 @@ class FakeFileSystem::FakeFolder : public Folder {
     return 0;
   }
 
+  void flush(const std::vector<std::string>& paths,
+             std::vector<int>* errors) override {
+    std::string what = "flush";
+    for (const std::string& path : paths) what += " " + path;
+    int injected = files_.count(what);
+    errors->assign(paths.size(), injected);
+    if (injected != 0) return;
+    for (size_t i = 0; i < paths.size(); ++i) {
+      std::string full;
+      if (int error = reach(paths[i], &full)) {
+        (*errors)[i] = error;
+        continue;
+      }
+      const Node* node = files_.at(full);
+      if (node == nullptr) {
+        (*errors)[i] = ENOENT;
+      } else if (int error = kindError(node->kind)) {
+        (*errors)[i] = error;
+      } else {
+        files_.synced_[node->id] = node->bytes;
+      }
+    }
+  }
+
+  int flushFolder(const std::string& path) override {
+    if (int error = files_.count("flushFolder " + path)) return error;
+    uint64_t id;
+    if (int error = reachFolder(path, &id)) return error;
+    std::string folder = files_.key(files_.pathOf(id));
+    auto below = [&](const std::string& key) {
+      return parentOf(key) == folder && key != folder;
+    };
+    for (auto it = files_.lasting_.begin(); it != files_.lasting_.end();) {
+      it = below(it->first) ? files_.lasting_.erase(it) : std::next(it);
+    }
+    for (const auto& [key, node] : files_.nodes_) {
+      if (below(key)) files_.lasting_[key] = node;
+    }
+    return 0;
+  }
+
   int describe(const std::string& name, TrustUser* user,
                std::vector<ChainEntry>* chain) override {
-    if (int error = files_.count()) return error;
+    if (int error = files_.count("describe " + name)) return error;
     *user = TrustUser{kUser, kUser, std::string(), {}};
     *chain = files_.above_;
     std::string folder = files_.pathOf(open_[""]);
@@ -180,6 +270,14 @@ class FakeFileSystem::FakeFolder : public Folder {
     if (!name.empty() && files_.at(join(folder, name)) != nullptr) {
       files_.describeNode(join(folder, name), chain);
     }
+    return 0;
+  }
+
+  int realPath(std::string* path) override {
+    if (int error = files_.count("realPath")) return error;
+    std::string full = files_.pathOf(open_[""]);
+    if (full.empty()) return kMoved;
+    *path = "/" + full;
     return 0;
   }
 
@@ -219,6 +317,7 @@ class FakeFileSystem::FakeFolder : public Folder {
 
   FakeFileSystem& files_;
   std::map<std::string, uint64_t> open_;  // by path below this folder
+  bool holds_lock_ = false;
 };
 
 FakeFileSystem::FakeFileSystem(bool ignores_case)
@@ -243,6 +342,43 @@ void FakeFileSystem::put(const std::string& path, const std::string& bytes,
   node.name = path;
   node.id = next_id_++;
   nodes_[name] = node;
+  lasting_[name] = nodes_[name];
+  synced_[nodes_[name].id] = bytes;
+}
+
+void FakeFileSystem::crash(bool keep_names) {
+  if (!keep_names) {
+    // What no folder entry reaches is lost with it.
+    nodes_.clear();
+    for (const auto& [name, node] : lasting_) {
+      std::string parent = parentOf(name);
+      if (parent.empty() ||
+          (nodes_.count(parent) != 0 && nodes_[parent].kind == Kind::kFolder)) {
+        nodes_[name] = node;
+      }
+    }
+  }
+  std::vector<std::string> order;
+  for (const std::string& name : order_) {
+    if (nodes_.count(name) != 0 &&
+        std::find(order.begin(), order.end(), name) == order.end()) {
+      order.push_back(name);
+    }
+  }
+  for (auto& [name, node] : nodes_) {
+    if (node.kind == Kind::kFolder) continue;
+    if (std::find(order.begin(), order.end(), name) == order.end()) {
+      order.push_back(name);
+    }
+    if (node.kind != Kind::kFile) continue;
+    auto synced = synced_.find(node.id);
+    node.bytes = synced == synced_.end() ? std::string() : synced->second;
+    node.more = 0;
+  }
+  order_ = order;
+  lasting_ = nodes_;
+  for (const auto& [name, node] : nodes_) synced_[node.id] = node.bytes;
+  locked_ = false;
 }
 
 void FakeFileSystem::own(const std::string& path, uint64_t owner_id,
@@ -321,13 +457,14 @@ std::vector<std::string> FakeFileSystem::files(
   return paths;
 }
 
-int FakeFileSystem::count() {
+int FakeFileSystem::count(std::string what) {
   if (change_ && calls_ == change_call_) {
     std::function<void()> change = std::move(change_);
     change_ = nullptr;
     change();
   }
   ++calls_;
+  log_.push_back(std::move(what));
   if (calls_ > stop_after_) return EIO;
   return calls_ == fail_call_ ? fail_error_ : 0;
 }
@@ -377,7 +514,7 @@ const FakeFileSystem::Node* FakeFileSystem::follow(const std::string& path,
 
 int FakeFileSystem::listFolder(const std::string& path, FileId* id,
                                std::vector<FolderEntry>* entries) {
-  if (int error = count()) return error;
+  if (int error = count("listFolder " + path)) return error;
   std::string folder;
   const Node* node = follow(path, &folder);
   if (node == nullptr) return ENOENT;
@@ -403,7 +540,7 @@ int FakeFileSystem::listFolder(const std::string& path, FileId* id,
 
 int FakeFileSystem::readFile(const std::string& path, uint64_t most,
                              ByteSink* into, FileId* id) {
-  if (int error = count()) return error;
+  if (int error = count("readFile " + path)) return error;
   std::string reached;
   const Node* node = follow(path, &reached);
   if (node == nullptr) return ENOENT;
@@ -418,7 +555,7 @@ int FakeFileSystem::readFile(const std::string& path, uint64_t most,
 
 int FakeFileSystem::openFolder(const std::string& path,
                                std::unique_ptr<Folder>* folder) {
-  if (int error = count()) return error;
+  if (int error = count("openFolder " + path)) return error;
   std::string reached;
   const Node* node = follow(path, &reached);
   if (node == nullptr) {

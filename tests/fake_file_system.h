@@ -1,9 +1,11 @@
 // A file system in memory for beangen-build's tests: one tree of files,
 // folders, links and pipes, by full paths ("A.txt", "gen/org/x/A.java");
-// every call counted, and any call made to fail, or to be the last before
-// the process is killed, or to be followed by a change of the test's (a
-// folder swapped, say). Open folders follow their folders wherever they are
-// moved, as the machine's do.
+// every call counted and logged, and any call made to fail, or to be the
+// last before the process is killed, or to be followed by a change of the
+// test's (a folder swapped, a file saved by an editor, say). Open folders
+// follow their folders wherever they are moved, as the machine's do. It may
+// lack what some file systems lack (a move that refuses to replace, hard
+// links), and the machine may stop: then only what was flushed lasts.
 #ifndef BEANGEN_TESTS_FAKE_FILE_SYSTEM_H_
 #define BEANGEN_TESTS_FAKE_FILE_SYSTEM_H_
 
@@ -45,7 +47,7 @@ class FakeFileSystem : public FileSystem {
   explicit FakeFileSystem(bool ignores_case = false);
 
   // Puts a node at `path`, making the folders on the way; a link's `bytes`
-  // are its target.
+  // are its target. What is put lasts, as if it was flushed.
   void put(const std::string& path, const std::string& bytes,
            Kind kind = Kind::kFile);
   // Makes `alias` a second path of the file at `path` (a hard link).
@@ -79,11 +81,25 @@ class FakeFileSystem : public FileSystem {
     change_call_ = call;
     change_ = std::move(change);
   }
+  // Every rename() as `how` fails with `error` (EINVAL, say, as on FAT
+  // through FUSE), and so does every link() where `links` is not 0 (EPERM).
+  void lack(Move how, int error) { lacks_[static_cast<size_t>(how)] = error; }
+  void lackLinks(int error) { link_error_ = error; }
+  // Stops the machine: only what was flushed lasts. Each file holds the
+  // bytes it held when last flushed, none where it never was; where
+  // `keep_names`, every folder keeps its entries as they are, else each
+  // goes back to those it had when last flushed (the two ends of what a
+  // system may keep).
+  void crash(bool keep_names);
 
   size_t calls() const { return calls_; }
+  // Each call, in order, as a line: what it was, then its paths.
+  const std::vector<std::string>& log() const { return log_; }
   // The calls that changed a folder: files made, moved or removed.
   size_t changes() const { return changes_; }
+  // Whether a folder holds the lock now, and how many times it was taken.
   bool locked() const { return locked_; }
+  size_t locks() const { return locks_; }
 
   int listFolder(const std::string& path, FileId* id,
                  std::vector<FolderEntry>* entries) override;
@@ -96,8 +112,9 @@ class FakeFileSystem : public FileSystem {
   class FakeFolder;
   friend class FakeFolder;
 
-  // Counts a call; returns the error it is to fail with, or 0.
-  int count();
+  // Counts and logs the call `what`; returns the error it is to fail with,
+  // or 0.
+  int count(std::string what);
   // Runs the change due after the call just made.
   void changed();
   // Adds the node at `path` to `*chain`.
@@ -113,9 +130,15 @@ class FakeFileSystem : public FileSystem {
 
   bool ignores_case_;
   std::map<std::string, Node> nodes_;
-  std::vector<std::string> order_;  // keys of files as created
+  std::vector<std::string> order_;          // keys of files as created
+  std::map<std::string, Node> lasting_;     // the entries that last
+  std::map<uint64_t, std::string> synced_;  // the bytes that last, by file
   uint64_t next_id_ = 1;
   bool locked_ = false;
+  size_t locks_ = 0;
+  int lacks_[3] = {0, 0, 0};
+  int link_error_ = 0;
+  std::vector<std::string> log_;
   size_t calls_ = 0;
   size_t changes_ = 0;
   size_t fail_call_ = 0;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fake_streams.h"
+#include "output_folder.h"
 
 namespace beangen {
 namespace {
@@ -74,7 +75,9 @@ TEST_F(MachineFileSystemTest, WritesInTheFolderItReachedWhateverIsMovedIn) {
     // write there (Windows' calls take paths), nowhere; never into the
     // folder put in its place.
     if (created == 0) {
-      ASSERT_EQ(out->rename("p/.Foo.java.beangen-tmp", "p/Foo.java", true), 0);
+      ASSERT_EQ(
+          out->rename("p/.Foo.java.beangen-tmp", "p/Foo.java", Move::kReplace),
+          0);
       EXPECT_EQ(bytesOf("out/p.old/Foo.java"), "new");
     } else {
       EXPECT_EQ(created, kMoved);
@@ -83,7 +86,9 @@ TEST_F(MachineFileSystemTest, WritesInTheFolderItReachedWhateverIsMovedIn) {
     EXPECT_EQ(bytesOf("out/p/Foo.java"), "PRECIOUS");
   } else {
     ASSERT_EQ(created, 0);
-    ASSERT_EQ(out->rename("p/.Foo.java.beangen-tmp", "p/Foo.java", true), 0);
+    ASSERT_EQ(
+        out->rename("p/.Foo.java.beangen-tmp", "p/Foo.java", Move::kReplace),
+        0);
     EXPECT_EQ(bytesOf("out/p/Foo.java"), "new");
   }
 }
@@ -114,6 +119,87 @@ TEST_F(MachineFileSystemTest,
   EXPECT_EQ(entries[0].kind, FolderEntry::Kind::kFile);
   entries.clear();
   EXPECT_EQ(out->list("missing", &entries), ENOENT);
+}
+
+TEST_F(MachineFileSystemTest, ReleasesItsLockWhenTheFolderIsClosed) {
+  // Two runs in one process, one after the other: the second takes the
+  // lock the first held (it would wait for ever on a lock left open).
+  std::unique_ptr<FileSystem> files = openFileSystem();
+  for (int run = 0; run < 2; ++run) {
+    std::unique_ptr<Folder> out;
+    ASSERT_EQ(files->openFolder(path("out"), &out), 0);
+    ASSERT_EQ(out->lock(".beangen-build.lock"), 0);
+  }
+}
+
+TEST_F(MachineFileSystemTest, MovesAsAskedAndFlushes) {
+  put("out/A.java", "a");
+  put("out/B.java", "b");
+  std::unique_ptr<FileSystem> files = openFileSystem();
+  std::unique_ptr<Folder> out;
+  ASSERT_EQ(files->openFolder(path("out"), &out), 0);
+  // No move onto a file that is there, where the system can refuse it.
+  int refused = out->rename("A.java", "B.java", Move::kNoReplace);
+  if (!isUnsupported(refused)) {
+    EXPECT_EQ(refused, EEXIST);
+  }
+  EXPECT_EQ(bytesOf("out/B.java"), "b");
+  int linked = out->link("A.java", "B.java");
+  EXPECT_TRUE(linked == EEXIST || linked == EPERM || isUnsupported(linked))
+      << linked;
+  // Two files that change places, where the system can.
+  int exchanged = out->rename("A.java", "B.java", Move::kExchange);
+  if (isUnsupported(exchanged)) {
+    EXPECT_EQ(bytesOf("out/A.java"), "a");
+  } else {
+    ASSERT_EQ(exchanged, 0);
+    EXPECT_EQ(bytesOf("out/A.java"), "b");
+    EXPECT_EQ(bytesOf("out/B.java"), "a");
+  }
+  std::vector<int> errors;
+  out->flush({"A.java", "B.java", "missing.java"}, &errors);
+  EXPECT_EQ(errors, (std::vector<int>{0, 0, ENOENT}));
+  EXPECT_EQ(out->flushFolder(""), 0);
+  // Many at once, as a large run flushes them.
+  std::vector<std::string> many;
+  for (int i = 0; i < 100; ++i) {
+    many.push_back("M" + std::to_string(i) + ".java");
+    ASSERT_EQ(out->create(many.back(), "m"), 0);
+  }
+  out->flush(many, &errors);
+  EXPECT_EQ(errors, std::vector<int>(many.size(), 0));
+}
+
+TEST(RelativePathTest, LeadsFromOneFolderToTheOther) {
+  const char* const kCases[][3] = {
+      {"/p/gen", "/p/gen", "."},
+      {"/p/state", "/p/gen", "../gen"},
+      {"/p/build/state/task", "/p/build/sources/main", "../../sources/main"},
+      {"/p", "/p/gen/x", "gen/x"},
+      {"/p/gen/x", "/p", "../.."},
+      {"/", "/gen", "gen"},
+      {"/my project/state", "/my project/gen", "../gen"},
+      {"C:/p/state", "C:/p/gen", "../gen"},
+      {"C:/p/state", "D:/p/gen", "D:/p/gen"},
+      {"//host/share/state", "C:/gen", "C:/gen"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c[0]) + " to " + c[1]);
+    EXPECT_EQ(relativePath(c[0], c[1]), c[2]);
+  }
+}
+
+TEST_F(MachineFileSystemTest, NamesAFolderByItsRealPath) {
+  put("real/x/A.java", "a");
+  std::unique_ptr<FileSystem> files = openFileSystem();
+  std::unique_ptr<Folder> folder;
+  ASSERT_EQ(files->openFolder(path("real/x/../x"), &folder), 0);
+  std::string real;
+  ASSERT_EQ(folder->realPath(&real), 0);
+  EXPECT_EQ(real.find('\\'), std::string::npos) << real;
+  EXPECT_EQ(real.find("/../"), std::string::npos) << real;
+  EXPECT_TRUE(fs::equivalent(fs::u8path(real), root_ / "real/x")) << real;
+  EXPECT_EQ(relativePath(real, real), ".");
 }
 
 TEST_F(MachineFileSystemTest, DescribesEachFolderFromTheRootDown) {
