@@ -50,7 +50,14 @@ for (let i = 2; i < process.argv.length; i += 2) {
   options[name] = typeof options[name] === 'number' ? Number(process.argv[i + 1]) : process.argv[i + 1];
 }
 const parts = new Set(options.parts.split(','));
+// The page driven as its tests drive it, on the programs and page chosen here.
+process.env.BEANGEN = join(options.build, 'beangen');
+process.env.BEANGEN_BUILD = join(options.build, 'beangen-build');
+process.env.BEANGEN_PAGE = resolve(options.page);
 const { chromium } = await import(pathToFileURL(join(source, 'web/node_modules/playwright-core/index.mjs')).href);
+const { openPage, settled, paste, downloadDigest } = await import(
+  pathToFileURL(join(source, 'web/page_driver.mjs')).href
+);
 const sorted = (values) => [...values].sort((a, b) => a - b);
 const median = (values) => sorted(values)[Math.floor(values.length / 2)];
 const p95 = (values) => sorted(values)[Math.min(values.length - 1, Math.ceil(values.length * 0.95) - 1)];
@@ -87,57 +94,6 @@ const browser = await chromium.launch({
     '--enable-precise-memory-info',
   ],
 });
-const pageUrl = pathToFileURL(resolve(options.page)).href;
-
-/** Returns a fresh page of its own, ready, at a desktop's size. */
-async function freshPage() {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
-  await context.grantPermissions(['clipboard-read', 'clipboard-write']);
-  const page = await context.newPage();
-  await page.goto(pageUrl);
-  await page.waitForSelector('body[data-ready=true]');
-  return page;
-}
-
-/** Waits, at most `limit` ms, until the page shows the whole of its latest run. */
-async function settled(page, limit = 120000) {
-  await page.waitForFunction(() => document.getElementById('class').dataset.complete === 'true', null, {
-    polling: 5,
-    timeout: limit,
-  });
-}
-
-/** Puts `text` into the text box as a paste does, and waits for its class. */
-async function paste(page, text) {
-  await page.evaluate((text) => {
-    const description = document.getElementById('description');
-    document.getElementById('class').dataset.complete = 'false';
-    description.value = text;
-    description.dispatchEvent(new InputEvent('input', { inputType: 'insertFromPaste' }));
-  }, text);
-  await settled(page);
-}
-
-/** Returns the SHA-256 of what the page's Download gives, in hex. */
-async function downloadDigest(page) {
-  return page.evaluate(async () => {
-    const click = HTMLAnchorElement.prototype.click;
-    let href = null;
-    HTMLAnchorElement.prototype.click = function () {
-      href = this.href;
-    };
-    try {
-      document.getElementById('download').click();
-    } finally {
-      HTMLAnchorElement.prototype.click = click;
-    }
-    if (!href) return null;
-    const bytes = await (await fetch(href)).arrayBuffer();
-    return [...new Uint8Array(await crypto.subtle.digest('SHA-256', bytes))]
-      .map((b) => b.toString(16).padStart(2, '0'))
-      .join('');
-  });
-}
 const digest = (bytes) => createHash('sha256').update(bytes).digest('hex');
 
 /**
@@ -321,7 +277,7 @@ const round = [
 const keys = Array.from({ length: options.keys }, (_, i) => round[i % round.length]);
 const typing = [];
 for (const count of parts.has('typing') ? [100, 1000] : []) {
-  const page = await freshPage();
+  const page = await openPage(browser);
   const text = workload(count).toString('utf8').replace(/\n$/, '');
   await paste(page, text);
   const results = await typeKeys(page, keys);
@@ -349,7 +305,7 @@ const description = join(work, 'description.txt');
 const large = workload(options.fields);
 writeFileSync(description, large);
 if (parts.has('file')) {
-  const page = await freshPage();
+  const page = await openPage(browser);
   const nativeTimes = [];
   const firstScreen = [];
   const whole = [];
@@ -392,7 +348,7 @@ if (parts.has('file')) {
 // Select-all, Ctrl+End and Ctrl+Shift+Home in the text box holding those
 // fields, from the key to the frame presented after it.
 if (parts.has('select')) {
-  const page = await freshPage();
+  const page = await openPage(browser);
   await paste(page, large.toString('utf8'));
   const selecting = [];
   for (const [key, check] of [
@@ -436,7 +392,7 @@ if (parts.has('select')) {
 // engine after it, which the next run, of a description too large to be run
 // on the page itself, should find given back.
 if (parts.has('huge')) {
-  const page = await freshPage();
+  const page = await openPage(browser);
   const hugeFile = join(work, 'huge.txt');
   const hugeBytes = Buffer.alloc(options.huge << 20, 'a');
   Buffer.from(' int x\n').copy(hugeBytes, hugeBytes.length - 7);
