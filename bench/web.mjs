@@ -29,19 +29,35 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
 const source = resolve(dirname(fileURLToPath(import.meta.url)), '..');
-const options = { build: join(source, 'build'), page: join(source, 'build-web/web/beangen.html'),
-                  fields: 100000, runs: 9, keys: 60, huge: 200, parts: 'typing,file,select,huge' };
+const options = {
+  build: join(source, 'build'),
+  page: join(source, 'build-web/web/beangen.html'),
+  fields: 100000,
+  runs: 9,
+  keys: 60,
+  huge: 200,
+  parts: 'typing,file,select,huge',
+};
 for (let i = 2; i < process.argv.length; i += 2) {
   const name = process.argv[i].replace(/^--/, '');
   if (!(name in options) || i + 1 >= process.argv.length) {
-    console.error('usage: bench/web.mjs [--build DIR] [--page FILE] [--fields N] [--runs N] [--keys N] ' +
-                  '[--huge MIB] [--parts typing,file,select,huge]');
+    console.error(
+      'usage: bench/web.mjs [--build DIR] [--page FILE] [--fields N] [--runs N] [--keys N] ' +
+        '[--huge MIB] [--parts typing,file,select,huge]'
+    );
     process.exit(2);
   }
   options[name] = typeof options[name] === 'number' ? Number(process.argv[i + 1]) : process.argv[i + 1];
 }
 const parts = new Set(options.parts.split(','));
+// The page driven as its tests drive it, on the programs and page chosen here.
+process.env.BEANGEN = join(options.build, 'beangen');
+process.env.BEANGEN_BUILD = join(options.build, 'beangen-build');
+process.env.BEANGEN_PAGE = resolve(options.page);
 const { chromium } = await import(pathToFileURL(join(source, 'web/node_modules/playwright-core/index.mjs')).href);
+const { openPage, settled, paste, downloadDigest } = await import(
+  pathToFileURL(join(source, 'web/page_driver.mjs')).href
+);
 const sorted = (values) => [...values].sort((a, b) => a - b);
 const median = (values) => sorted(values)[Math.floor(values.length / 2)];
 const p95 = (values) => sorted(values)[Math.min(values.length - 1, Math.ceil(values.length * 0.95) - 1)];
@@ -49,69 +65,35 @@ const ms = (value) => (value === undefined ? '-' : `${value.toFixed(1)} ms`);
 const faults = [];
 
 const work = mkdtempSync(join(tmpdir(), 'beangen-web-bench-'));
-const workload = (fields) => execFileSync(join(options.build, 'bench/beangen_workload'), [String(fields)],
-                                          { maxBuffer: 1 << 30 });
+const workload = (fields) =>
+  execFileSync(join(options.build, 'bench/beangen_workload'), [String(fields)], { maxBuffer: 1 << 30 });
 const native = (input) => execFileSync(join(options.build, 'beangen'), [], { input, maxBuffer: 1 << 30 });
 // The native program, from a file, its output to /dev/null: milliseconds.
 function nativeRun(file) {
-  const [seconds] = execFileSync(join(options.build, 'bench/beangen_measure'),
-                                 ['file', file, join(options.build, 'beangen')])
-    .toString().trim().split(' ');
+  const [seconds] = execFileSync(join(options.build, 'bench/beangen_measure'), [
+    'file',
+    file,
+    join(options.build, 'beangen'),
+  ])
+    .toString()
+    .trim()
+    .split(' ');
   return Number(seconds) * 1000;
 }
 
 const browser = await chromium.launch({
   executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
-  args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking',
-         '--disable-component-update', '--disable-sync', '--no-first-run', '--js-flags=--expose-gc',
-         '--enable-precise-memory-info'],
+  args: [
+    '--no-sandbox',
+    '--disable-gpu',
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--disable-sync',
+    '--no-first-run',
+    '--js-flags=--expose-gc',
+    '--enable-precise-memory-info',
+  ],
 });
-const pageUrl = pathToFileURL(resolve(options.page)).href;
-
-/** Returns a fresh page of its own, ready, at a desktop's size. */
-async function freshPage() {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
-  await context.grantPermissions(['clipboard-read', 'clipboard-write']);
-  const page = await context.newPage();
-  await page.goto(pageUrl);
-  await page.waitForSelector('body[data-ready=true]');
-  return page;
-}
-
-/** Waits, at most `limit` ms, until the page shows the whole of its latest run. */
-async function settled(page, limit = 120000) {
-  await page.waitForFunction(() => document.getElementById('class').dataset.complete === 'true', null,
-                             { polling: 5, timeout: limit });
-}
-
-/** Puts `text` into the text box as a paste does, and waits for its class. */
-async function paste(page, text) {
-  await page.evaluate((text) => {
-    const description = document.getElementById('description');
-    document.getElementById('class').dataset.complete = 'false';
-    description.value = text;
-    description.dispatchEvent(new InputEvent('input', { inputType: 'insertFromPaste' }));
-  }, text);
-  await settled(page);
-}
-
-/** Returns the SHA-256 of what the page's Download gives, in hex. */
-async function downloadDigest(page) {
-  return page.evaluate(async () => {
-    const click = HTMLAnchorElement.prototype.click;
-    let href = null;
-    HTMLAnchorElement.prototype.click = function () { href = this.href; };
-    try {
-      document.getElementById('download').click();
-    } finally {
-      HTMLAnchorElement.prototype.click = click;
-    }
-    if (!href) return null;
-    const bytes = await (await fetch(href)).arrayBuffer();
-    return [...new Uint8Array(await crypto.subtle.digest('SHA-256', bytes))]
-      .map((b) => b.toString(16).padStart(2, '0')).join('');
-  });
-}
 const digest = (bytes) => createHash('sha256').update(bytes).digest('hex');
 
 /**
@@ -120,14 +102,17 @@ const digest = (bytes) => createHash('sha256').update(bytes).digest('hex');
  * file.
  */
 async function copiedDigest(page) {
-  await page.evaluate(() => { document.getElementById('said').textContent = ''; });
+  await page.evaluate(() => {
+    document.getElementById('said').textContent = '';
+  });
   await page.click('#copy');
   await page.waitForFunction(() => document.getElementById('said').textContent !== '');
   return page.evaluate(async () => {
     if (document.getElementById('said').textContent !== 'Copied.') return null;
     const bytes = new TextEncoder().encode(await navigator.clipboard.readText());
     return [...new Uint8Array(await crypto.subtle.digest('SHA-256', bytes))]
-      .map((b) => b.toString(16).padStart(2, '0')).join('');
+      .map((b) => b.toString(16).padStart(2, '0'))
+      .join('');
   });
 }
 
@@ -146,13 +131,23 @@ function traceEvents(buffer) {
       open.delete(key);
     }
   }
-  const marks = new Map(events.filter((e) => e.cat.includes('user_timing') && e.name.startsWith('bench-'))
-    .map((e) => [e.name, e.ts]));
-  const frames = events.filter((e) => e.name === 'ProxyMain::BeginMainFrame' && e.ph === 'X')
-    .map((e) => ({ begin: e.ts, end: e.ts + e.dur })).sort((a, b) => a.begin - b.begin);
-  const shown = events.filter((e) => e.name === 'Display::FrameDisplayed').map((e) => e.ts).sort((a, b) => a - b);
-  return { latencies: latencies.filter((l) => l.type === 'KEY_PRESSED').sort((a, b) => a.begin - b.begin),
-           marks, frames, shown };
+  const marks = new Map(
+    events.filter((e) => e.cat.includes('user_timing') && e.name.startsWith('bench-')).map((e) => [e.name, e.ts])
+  );
+  const frames = events
+    .filter((e) => e.name === 'ProxyMain::BeginMainFrame' && e.ph === 'X')
+    .map((e) => ({ begin: e.ts, end: e.ts + e.dur }))
+    .sort((a, b) => a.begin - b.begin);
+  const shown = events
+    .filter((e) => e.name === 'Display::FrameDisplayed')
+    .map((e) => e.ts)
+    .sort((a, b) => a - b);
+  return {
+    latencies: latencies.filter((l) => l.type === 'KEY_PRESSED').sort((a, b) => a.begin - b.begin),
+    marks,
+    frames,
+    shown,
+  };
 }
 
 /** Returns the presentation time of the frame that paints what changed at `at`. */
@@ -172,9 +167,13 @@ async function typeKeys(page, keys) {
     const output = document.getElementById('class');
     window.benchKey = -1;
     window.benchChanged = new Set();
-    document.getElementById('description').addEventListener('keydown', () => {
-      performance.mark(`bench-key-${++window.benchKey}`);
-    }, true);
+    document.getElementById('description').addEventListener(
+      'keydown',
+      () => {
+        performance.mark(`bench-key-${++window.benchKey}`);
+      },
+      true
+    );
     // What the class box shows: its text, or which box shows.
     new MutationObserver((records) => {
       if (window.benchKey < 0 || window.benchChanged.has(window.benchKey)) return;
@@ -185,13 +184,21 @@ async function typeKeys(page, keys) {
       if (!shown) return;
       window.benchChanged.add(window.benchKey);
       performance.mark(`bench-class-${window.benchKey}`);
-    }).observe(output.parentElement, { childList: true, characterData: true, subtree: true,
-                                       attributes: true, attributeFilter: ['class'] });
+    }).observe(output.parentElement, {
+      childList: true,
+      characterData: true,
+      subtree: true,
+      attributes: true,
+      attributeFilter: ['class'],
+    });
   });
   await page.focus('#description');
   await page.keyboard.press('Control+End');
   // The marks start at the next key down.
-  await page.evaluate(() => { window.benchKey = -1; window.benchChanged.clear(); });
+  await page.evaluate(() => {
+    window.benchKey = -1;
+    window.benchChanged.clear();
+  });
   await browser.startTracing(page, { categories: ['input', 'benchmark', 'cc', 'viz', 'blink.user_timing'] });
   let seed = 1;
   for (const key of keys) {
@@ -199,10 +206,18 @@ async function typeKeys(page, keys) {
     // of a frame, the same each run: keys come at any time of a frame, as
     // a person's do, not just after one.
     seed = (seed * 48271) % 2147483647;
-    await page.evaluate((wait) => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(() => {
-      document.getElementById('class').dataset.complete = 'false';
-      setTimeout(done, wait);
-    }))), (seed % 1667) / 100);
+    await page.evaluate(
+      (wait) =>
+        new Promise((done) =>
+          requestAnimationFrame(() =>
+            requestAnimationFrame(() => {
+              document.getElementById('class').dataset.complete = 'false';
+              setTimeout(done, wait);
+            })
+          )
+        ),
+      (seed % 1667) / 100
+    );
     await page.keyboard.press(key);
     await settled(page);
   }
@@ -229,28 +244,56 @@ async function typeKeys(page, keys) {
 
 // Keystrokes: letters added to the last field's name and taken back, and a
 // field's type begun, which is an error until its name comes.
-const round = ['x', 'y', 'z', 'Space', 'B', 'o', 'o', 'l', 'Backspace', 'Backspace', 'Backspace', 'Backspace',
-               'Backspace', 'Backspace', 'Backspace', 'Backspace', 'Space', 'i', 'n', 't', 'Space', 'w',
-               'Backspace', 'Backspace', 'Backspace', 'Backspace', 'Backspace', 'Backspace'];
+const round = [
+  'x',
+  'y',
+  'z',
+  'Space',
+  'B',
+  'o',
+  'o',
+  'l',
+  'Backspace',
+  'Backspace',
+  'Backspace',
+  'Backspace',
+  'Backspace',
+  'Backspace',
+  'Backspace',
+  'Backspace',
+  'Space',
+  'i',
+  'n',
+  't',
+  'Space',
+  'w',
+  'Backspace',
+  'Backspace',
+  'Backspace',
+  'Backspace',
+  'Backspace',
+  'Backspace',
+];
 const keys = Array.from({ length: options.keys }, (_, i) => round[i % round.length]);
 const typing = [];
 for (const count of parts.has('typing') ? [100, 1000] : []) {
-  const page = await freshPage();
+  const page = await openPage(browser);
   const text = workload(count).toString('utf8').replace(/\n$/, '');
   await paste(page, text);
   const results = await typeKeys(page, keys);
   const typed = Buffer.from(await page.inputValue('#description'), 'utf8');
-  const same = (await downloadDigest(page)) === digest(native(typed)) ||
-               (await page.textContent('#status')) !== '0';
+  const same = (await downloadDigest(page)) === digest(native(typed)) || (await page.textContent('#status')) !== '0';
   if (!same) faults.push(`the class after typing at ${count} fields differs from the native program's`);
   const changed = results.filter((r) => r.painted !== undefined);
   const painted = changed.map((r) => r.painted);
   const own = changed.filter((r) => r.painted <= r.latency + 0.5).length;
   const latency = results.map((r) => r.latency);
-  typing.push(`  ${count} fields, ${results.length} keys: key to painted class median ${ms(median(painted))}, ` +
-              `p95 ${ms(p95(painted))} (target <= 16.7 ms), the class in the key's own frame for ${own} of ` +
-              `the ${changed.length} keys that changed it; the key's own frame (EventLatency) median ` +
-              `${ms(median(latency))}, p95 ${ms(p95(latency))}`);
+  typing.push(
+    `  ${count} fields, ${results.length} keys: key to painted class median ${ms(median(painted))}, ` +
+      `p95 ${ms(p95(painted))} (target <= 16.7 ms), the class in the key's own frame for ${own} of ` +
+      `the ${changed.length} keys that changed it; the key's own frame (EventLatency) median ` +
+      `${ms(median(latency))}, p95 ${ms(p95(latency))}`
+  );
   await page.context().close();
 }
 
@@ -262,7 +305,7 @@ const description = join(work, 'description.txt');
 const large = workload(options.fields);
 writeFileSync(description, large);
 if (parts.has('file')) {
-  const page = await freshPage();
+  const page = await openPage(browser);
   const nativeTimes = [];
   const firstScreen = [];
   const whole = [];
@@ -294,29 +337,40 @@ if (parts.has('file')) {
   }
   const first = median(firstScreen) / median(nativeTimes);
   const all = median(whole) / median(nativeTimes);
-  report.push(`  ${options.fields} fields opened as a file, ${options.runs} runs in turn with native beangen ` +
-              `(${ms(median(nativeTimes))}): first screen ${ms(median(firstScreen))}, ${first.toFixed(1)}x ` +
-              `(target <= 8x); whole class ${ms(median(whole))}, ${all.toFixed(1)}x (target <= 20x)`);
+  report.push(
+    `  ${options.fields} fields opened as a file, ${options.runs} runs in turn with native beangen ` +
+      `(${ms(median(nativeTimes))}): first screen ${ms(median(firstScreen))}, ${first.toFixed(1)}x ` +
+      `(target <= 8x); whole class ${ms(median(whole))}, ${all.toFixed(1)}x (target <= 20x)`
+  );
   await page.context().close();
 }
 
 // Select-all, Ctrl+End and Ctrl+Shift+Home in the text box holding those
 // fields, from the key to the frame presented after it.
 if (parts.has('select')) {
-  const page = await freshPage();
+  const page = await openPage(browser);
   await paste(page, large.toString('utf8'));
   const selecting = [];
-  for (const [key, check] of [['Control+A', 'all'], ['Control+End', 'end'], ['Control+Shift+Home', 'all']]) {
+  for (const [key, check] of [
+    ['Control+A', 'all'],
+    ['Control+End', 'end'],
+    ['Control+Shift+Home', 'all'],
+  ]) {
     await page.focus('#description');
     await browser.startTracing(page, { categories: ['input', 'benchmark', 'cc', 'viz', 'blink.user_timing'] });
     await page.keyboard.press(key);
     let done = true;
     try {
-      await page.waitForFunction((check) => {
-        const box = document.getElementById('description');
-        return check === 'all' ? box.selectionStart === 0 && box.selectionEnd === box.value.length
-                               : box.selectionStart === box.value.length;
-      }, check, { polling: 10, timeout: 60000 });
+      await page.waitForFunction(
+        (check) => {
+          const box = document.getElementById('description');
+          return check === 'all'
+            ? box.selectionStart === 0 && box.selectionEnd === box.value.length
+            : box.selectionStart === box.value.length;
+        },
+        check,
+        { polling: 10, timeout: 60000 }
+      );
       await page.evaluate(() => new Promise((go) => requestAnimationFrame(() => requestAnimationFrame(go))));
     } catch {
       done = false;
@@ -338,7 +392,7 @@ if (parts.has('select')) {
 // engine after it, which the next run, of a description too large to be run
 // on the page itself, should find given back.
 if (parts.has('huge')) {
-  const page = await freshPage();
+  const page = await openPage(browser);
   const hugeFile = join(work, 'huge.txt');
   const hugeBytes = Buffer.alloc(options.huge << 20, 'a');
   Buffer.from(' int x\n').copy(hugeBytes, hugeBytes.length - 7);
@@ -372,8 +426,9 @@ if (parts.has('huge')) {
     const status = await page.textContent('#status');
     const same = status === '0' && (await copiedDigest(page)) === hugeExpected;
     if (!same) faults.push(`the class of one token of ${options.huge} MiB differs from the native program's`);
-    said = `${same ? 'the native class' : `status ${status}, NOT the native class`} in ${ms(hugeTime)}, ` +
-           `the engine's memory ${await page.getAttribute('#class', 'data-memory')} bytes`;
+    said =
+      `${same ? 'the native class' : `status ${status}, NOT the native class`} in ${ms(hugeTime)}, ` +
+      `the engine's memory ${await page.getAttribute('#class', 'data-memory')} bytes`;
   }
   let after;
   try {
@@ -384,20 +439,26 @@ if (parts.has('huge')) {
     after = undefined;
   }
   if (after === undefined || !(after <= 4 * before)) {
-    faults.push(`the engine's memory after one token of ${options.huge} MiB is ${after ?? 'unknown'}, ` +
-                `${before} bytes before it: not given back`);
+    faults.push(
+      `the engine's memory after one token of ${options.huge} MiB is ${after ?? 'unknown'}, ` +
+        `${before} bytes before it: not given back`
+    );
   }
   // Twice collected: what the first frees may hold more.
-  const heap = await page.evaluate(async () => {
-    for (let i = 0; i < 2 && window.gc; ++i) {
-      window.gc();
-      await new Promise((go) => setTimeout(go, 0));
-    }
-    return performance.memory?.usedJSHeapSize;
-  }).catch(() => undefined);
-  report.push(`  one token of ${options.huge} MiB (native beangen ${ms(hugeNative)}): ${said}; the engine's ` +
-              `memory ${before} bytes before, ${after ?? '-'} after the next run; the page's JavaScript heap ` +
-              `then ${heap ?? '-'} bytes`);
+  const heap = await page
+    .evaluate(async () => {
+      for (let i = 0; i < 2 && window.gc; ++i) {
+        window.gc();
+        await new Promise((go) => setTimeout(go, 0));
+      }
+      return performance.memory?.usedJSHeapSize;
+    })
+    .catch(() => undefined);
+  report.push(
+    `  one token of ${options.huge} MiB (native beangen ${ms(hugeNative)}): ${said}; the engine's ` +
+      `memory ${before} bytes before, ${after ?? '-'} after the next run; the page's JavaScript heap ` +
+      `then ${heap ?? '-'} bytes`
+  );
   await page.context().close();
 }
 await browser.close();

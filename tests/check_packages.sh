@@ -15,11 +15,10 @@ cache() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
 version=$(cache CMAKE_PROJECT_VERSION)
 # Windows has no sticky bit: under Wine, a sticky /tmp is a folder that every
 # user may change, where beangen-build takes no record; the Windows build's
-# checks work in a folder of the build's own, as a Windows user's %TEMP% is
-# theirs alone.
+# checks work where its test scripts do (tests/CMakeLists.txt), as a Windows
+# user's do in %TEMP%, which is theirs alone.
 if [ "$mode" = windows ]; then
-  mkdir -p "$build/tests/tmp"
-  work=$(mktemp -d -p "$build/tests/tmp")
+  work=$(mktemp -d -p "$(cat "$build/tests/test_tmpdir")")
 else
   work=$(mktemp -d)
 fi

@@ -21,7 +21,9 @@ export const screenshots = resolve(process.env.BEANGEN_SCREENSHOTS ?? join(sourc
  * the native build read them (cmake/field_types.cmake) beside the program.
  */
 export const types = (() => {
-  const found = readFileSync(join(dirname(beangen), 'field_types.txt'), 'utf8').split('\n').filter(Boolean);
+  const found = readFileSync(join(dirname(beangen), 'field_types.txt'), 'utf8')
+    .split('\n')
+    .filter(Boolean);
   if (!found.length) throw new Error(`no type in ${join(dirname(beangen), 'field_types.txt')}`);
   return found;
 })();
@@ -68,8 +70,12 @@ export function built(work, bytes, { pkg, imports, constructor }) {
   }
   const result = {
     status: run.status,
-    explanation: said.map(([, line, column, severity, words]) =>
-      `line ${line}, column ${column}: ${severity === 'error' ? '' : `${severity}: `}${words}`).join('\n'),
+    explanation: said
+      .map(
+        ([, line, column, severity, words]) =>
+          `line ${line}, column ${column}: ${severity === 'error' ? '' : `${severity}: `}${words}`
+      )
+      .join('\n'),
     out: java.length === 1 ? readFileSync(join(folder, java[0])) : null,
     stderr,
   };
@@ -81,8 +87,14 @@ export function built(work, bytes, { pkg, imports, constructor }) {
 export function launch() {
   return chromium.launch({
     executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
-    args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync', '--no-first-run'],
+    args: [
+      '--no-sandbox',
+      '--disable-gpu',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+      '--no-first-run',
+    ],
   });
 }
 
@@ -99,13 +111,17 @@ export async function openPage(browser, { viewport = { width: 1280, height: 800 
 
 /** Waits until `page` has shown the whole of its latest run. */
 export async function settled(page) {
-  await page.waitForFunction(() => document.getElementById('class').dataset.complete === 'true', null,
-                             { polling: 10, timeout: 120000 });
+  await page.waitForFunction(() => document.getElementById('class').dataset.complete === 'true', null, {
+    polling: 10,
+    timeout: 120000,
+  });
 }
 
 /** Marks the shown run as old, so that settled() waits for the next. */
 export async function expectRun(page) {
-  await page.evaluate(() => { document.getElementById('class').dataset.complete = 'false'; });
+  await page.evaluate(() => {
+    document.getElementById('class').dataset.complete = 'false';
+  });
 }
 
 /** Puts `text` into the text box as a paste does; returns the status. */
@@ -133,19 +149,22 @@ export async function open(page, bytes, name = 'Description.txt') {
  * then `tail`, without carrying its bytes over the wire; returns the status.
  */
 export async function openMade(page, head, fill, size, tail) {
-  await page.evaluate(async ({ head, fill, size, tail }) => {
-    const encoder = new TextEncoder();
-    const bytes = new Uint8Array(size).fill(fill);
-    bytes.set(encoder.encode(head), 0);
-    bytes.set(encoder.encode(tail), size - encoder.encode(tail).length);
-    const output = document.getElementById('class');
-    const input = document.getElementById('file');
-    const files = new DataTransfer();
-    files.items.add(new File([bytes], 'Made.txt'));
-    output.dataset.complete = 'false';
-    input.files = files.files;
-    input.dispatchEvent(new Event('change'));
-  }, { head, fill, size, tail });
+  await page.evaluate(
+    async ({ head, fill, size, tail }) => {
+      const encoder = new TextEncoder();
+      const bytes = new Uint8Array(size).fill(fill);
+      bytes.set(encoder.encode(head), 0);
+      bytes.set(encoder.encode(tail), size - encoder.encode(tail).length);
+      const output = document.getElementById('class');
+      const input = document.getElementById('file');
+      const files = new DataTransfer();
+      files.items.add(new File([bytes], 'Made.txt'));
+      output.dataset.complete = 'false';
+      input.files = files.files;
+      input.dispatchEvent(new Event('change'));
+    },
+    { head, fill, size, tail }
+  );
   await settled(page);
   return page.textContent('#status');
 }
@@ -159,7 +178,9 @@ export async function asked(page) {
   await page.evaluate(() => {
     window.asked = null;
     window.realClick = HTMLAnchorElement.prototype.click;
-    HTMLAnchorElement.prototype.click = function () { window.asked = { name: this.download, href: this.href }; };
+    HTMLAnchorElement.prototype.click = function () {
+      window.asked = { name: this.download, href: this.href };
+    };
   });
   try {
     await page.click('#download');
@@ -175,7 +196,9 @@ export async function asked(page) {
     });
     return { name: got.name, bytes: Buffer.from(got.base64, 'base64') };
   } finally {
-    await page.evaluate(() => { HTMLAnchorElement.prototype.click = window.realClick; });
+    await page.evaluate(() => {
+      HTMLAnchorElement.prototype.click = window.realClick;
+    });
   }
 }
 
@@ -221,7 +244,9 @@ export async function downloadDigest(page) {
   return page.evaluate(async () => {
     const click = HTMLAnchorElement.prototype.click;
     let href = null;
-    HTMLAnchorElement.prototype.click = function () { href = this.href; };
+    HTMLAnchorElement.prototype.click = function () {
+      href = this.href;
+    };
     try {
       document.getElementById('download').click();
     } finally {
@@ -230,7 +255,8 @@ export async function downloadDigest(page) {
     if (!href) return null;
     const bytes = await (await fetch(href)).arrayBuffer();
     return [...new Uint8Array(await crypto.subtle.digest('SHA-256', bytes))]
-      .map((b) => b.toString(16).padStart(2, '0')).join('');
+      .map((b) => b.toString(16).padStart(2, '0'))
+      .join('');
   });
 }
 
@@ -239,13 +265,16 @@ export async function downloadDigest(page) {
  * the clipboard, taken on the page.
  */
 export async function copiedDigest(page) {
-  await page.evaluate(() => { document.getElementById('said').textContent = ''; });
+  await page.evaluate(() => {
+    document.getElementById('said').textContent = '';
+  });
   await page.click('#copy');
   await page.waitForFunction(() => document.getElementById('said').textContent !== '');
   return page.evaluate(async () => {
     if (document.getElementById('said').textContent !== 'Copied.') return null;
     const bytes = new TextEncoder().encode(await navigator.clipboard.readText());
     return [...new Uint8Array(await crypto.subtle.digest('SHA-256', bytes))]
-      .map((b) => b.toString(16).padStart(2, '0')).join('');
+      .map((b) => b.toString(16).padStart(2, '0'))
+      .join('');
   });
 }

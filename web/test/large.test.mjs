@@ -8,8 +8,19 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
-import { asked, copiedDigest, fields, launch, native, open, openMade, openPage, paste, settled,
-         shownText } from '../page_driver.mjs';
+import {
+  asked,
+  copiedDigest,
+  fields,
+  launch,
+  native,
+  open,
+  openMade,
+  openPage,
+  paste,
+  settled,
+  shownText,
+} from '../page_driver.mjs';
 
 let browser;
 
@@ -21,27 +32,41 @@ after(async () => {
   await browser?.close();
 });
 
-test('select-all, Ctrl+End and Ctrl+Shift+Home in a text box of 100,000 fields complete', { timeout: 120000 },
-     async () => {
-  const page = await openPage(browser);
-  assert.equal(await paste(page, fields(100000)), '0');
-  // Beside pieces whose layout the browser skips (content-visibility), a
-  // text box's selection takes time that grows with its text, for minutes;
-  // beside none it takes a moment (bench/web.mjs times it).
-  const skipped = await page.evaluate(() => [...document.querySelectorAll('*')]
-    .filter((e) => getComputedStyle(e).contentVisibility !== 'visible').length);
-  assert.equal(skipped, 0, 'elements whose layout the browser may skip');
-  await page.focus('#description');
-  for (const [key, all] of [['Control+A', true], ['Control+End', false], ['Control+Shift+Home', true]]) {
-    await page.keyboard.press(key);
-    await page.waitForFunction((all) => {
-      const box = document.getElementById('description');
-      return all ? box.selectionStart === 0 && box.selectionEnd === box.value.length
-                 : box.selectionStart === box.value.length;
-    }, all, { polling: 10, timeout: 30000 });
+test(
+  'select-all, Ctrl+End and Ctrl+Shift+Home in a text box of 100,000 fields complete',
+  { timeout: 120000 },
+  async () => {
+    const page = await openPage(browser);
+    assert.equal(await paste(page, fields(100000)), '0');
+    // Beside pieces whose layout the browser skips (content-visibility), a
+    // text box's selection takes time that grows with its text, for minutes;
+    // beside none it takes a moment (bench/web.mjs times it).
+    const skipped = await page.evaluate(
+      () =>
+        [...document.querySelectorAll('*')].filter((e) => getComputedStyle(e).contentVisibility !== 'visible').length
+    );
+    assert.equal(skipped, 0, 'elements whose layout the browser may skip');
+    await page.focus('#description');
+    for (const [key, all] of [
+      ['Control+A', true],
+      ['Control+End', false],
+      ['Control+Shift+Home', true],
+    ]) {
+      await page.keyboard.press(key);
+      await page.waitForFunction(
+        (all) => {
+          const box = document.getElementById('description');
+          return all
+            ? box.selectionStart === 0 && box.selectionEnd === box.value.length
+            : box.selectionStart === box.value.length;
+        },
+        all,
+        { polling: 10, timeout: 30000 }
+      );
+    }
+    await page.context().close();
   }
-  await page.context().close();
-});
+);
 
 /**
  * Returns a page whose worker fails on a description that starts with
@@ -78,8 +103,10 @@ test('an engine that fails says so in words, and the next edit runs on a new one
   assert.equal(await workers(), '1');
   const big = fields(5000);
   assert.equal(await paste(page, `FAILS${big}`), '-');
-  assert.match(await page.textContent('#explanation'),
-               /^The engine stopped on this description \(.*Aborted\(Cannot enlarge memory\).*\), so it has no class here\. The next edit runs on a new engine\.$/);
+  assert.match(
+    await page.textContent('#explanation'),
+    /^The engine stopped on this description \(.*Aborted\(Cannot enlarge memory\).*\), so it has no class here\. The next edit runs on a new engine\.$/
+  );
   assert.equal(await page.textContent('#class'), '');
   assert.equal(await page.isDisabled('#copy'), true);
   assert.equal(await page.isDisabled('#download'), true);
@@ -90,7 +117,7 @@ test('an engine that fails says so in words, and the next edit runs on a new one
   await page.context().close();
 });
 
-test('a large run\'s memory is given back, and its class is the native one', { timeout: 120000 }, async () => {
+test("a large run's memory is given back, and its class is the native one", { timeout: 120000 }, async () => {
   const page = await openPage(browser);
   const next = fields(5000);
   assert.equal(await paste(page, next), '0');
@@ -112,21 +139,24 @@ test('a large run\'s memory is given back, and its class is the native one', { t
   await page.context().close();
 });
 
-test('the shown and copied class is the native one for a line across 256 KiB, whatever its characters',
-     { timeout: 120000 }, async () => {
-  const page = await openPage(browser);
-  for (const letter of ['a', '\u00e9', '\u540d']) {
-    const bytes = Buffer.from(`Big int ${letter.repeat(300000)}\n`, 'utf8');
-    const expected = native(bytes).out.toString('utf8');
-    assert.equal(await open(page, bytes, 'Long.txt'), '0', letter);
-    assert.ok((await shownText(page)) === expected, `${letter}: the shown class differs from the native one`);
-    await page.click('#copy');
-    await page.waitForFunction(() => document.getElementById('said').textContent === 'Copied.');
-    const copied = await page.evaluate(() => navigator.clipboard.readText());
-    assert.ok(copied === expected, `${letter}: the copied class differs from the native one`);
+test(
+  'the shown and copied class is the native one for a line across 256 KiB, whatever its characters',
+  { timeout: 120000 },
+  async () => {
+    const page = await openPage(browser);
+    for (const letter of ['a', '\u00e9', '\u540d']) {
+      const bytes = Buffer.from(`Big int ${letter.repeat(300000)}\n`, 'utf8');
+      const expected = native(bytes).out.toString('utf8');
+      assert.equal(await open(page, bytes, 'Long.txt'), '0', letter);
+      assert.ok((await shownText(page)) === expected, `${letter}: the shown class differs from the native one`);
+      await page.click('#copy');
+      await page.waitForFunction(() => document.getElementById('said').textContent === 'Copied.');
+      const copied = await page.evaluate(() => navigator.clipboard.readText());
+      assert.ok(copied === expected, `${letter}: the copied class differs from the native one`);
+    }
+    await page.context().close();
   }
-  await page.context().close();
-});
+);
 
 test('every line of a class can be scrolled to its end, at every size', { timeout: 120000 }, async () => {
   const page = await openPage(browser);
@@ -134,32 +164,36 @@ test('every line of a class can be scrolled to its end, at every size', { timeou
     assert.equal(await paste(page, fields(count)), '0', `${count}`);
     // The last getter, at the end of the longest line: scrolled to, it is
     // inside the box.
-    const reached = await page.evaluate(async (needle) => {
-      const box = document.getElementById('class');
-      const frames = () => new Promise((go) => requestAnimationFrame(() => requestAnimationFrame(go)));
-      box.scrollTop = box.scrollHeight;
-      await frames();
-      // The needle may stand in more than one text node.
-      const text = box.textContent;
-      const at = text.lastIndexOf(needle);
-      if (at < 0) return 'not found';
-      const range = document.createRange();
-      const walker = document.createTreeWalker(box, NodeFilter.SHOW_TEXT);
-      for (let node, seen = 0; (node = walker.nextNode()); seen += node.data.length) {
-        if (at >= seen && at < seen + node.data.length) range.setStart(node, at - seen);
-        const end = at + needle.length;
-        if (end > seen && end <= seen + node.data.length) range.setEnd(node, end - seen);
-      }
-      let word = range.getBoundingClientRect();
-      let edge = box.getBoundingClientRect();
-      box.scrollLeft += word.right - edge.right + 40;
-      box.scrollTop += word.top - edge.top - 40;
-      await frames();
-      word = range.getBoundingClientRect();
-      edge = box.getBoundingClientRect();
-      return word.left >= edge.left && word.right <= edge.right && word.top >= edge.top &&
-             word.bottom <= edge.bottom ? 'in view' : `out of view: ${JSON.stringify([word, edge])}`;
-    }, `getField_${count - 1} () { return this.field_${count - 1}`);
+    const reached = await page.evaluate(
+      async (needle) => {
+        const box = document.getElementById('class');
+        const frames = () => new Promise((go) => requestAnimationFrame(() => requestAnimationFrame(go)));
+        box.scrollTop = box.scrollHeight;
+        await frames();
+        // The needle may stand in more than one text node.
+        const text = box.textContent;
+        const at = text.lastIndexOf(needle);
+        if (at < 0) return 'not found';
+        const range = document.createRange();
+        const walker = document.createTreeWalker(box, NodeFilter.SHOW_TEXT);
+        for (let node, seen = 0; (node = walker.nextNode()); seen += node.data.length) {
+          if (at >= seen && at < seen + node.data.length) range.setStart(node, at - seen);
+          const end = at + needle.length;
+          if (end > seen && end <= seen + node.data.length) range.setEnd(node, end - seen);
+        }
+        let word = range.getBoundingClientRect();
+        let edge = box.getBoundingClientRect();
+        box.scrollLeft += word.right - edge.right + 40;
+        box.scrollTop += word.top - edge.top - 40;
+        await frames();
+        word = range.getBoundingClientRect();
+        edge = box.getBoundingClientRect();
+        return word.left >= edge.left && word.right <= edge.right && word.top >= edge.top && word.bottom <= edge.bottom
+          ? 'in view'
+          : `out of view: ${JSON.stringify([word, edge])}`;
+      },
+      `getField_${count - 1} () { return this.field_${count - 1}`
+    );
     assert.equal(reached, 'in view', `${count} fields`);
   }
   await page.context().close();

@@ -118,7 +118,9 @@ async function checkClass(what, bytes, expected) {
 }
 
 test('every case, opened as a file, gives the native output byte for byte', async () => {
-  for (const name of readdirSync(cases).filter((n) => n.endsWith('.in')).sort()) {
+  for (const name of readdirSync(cases)
+    .filter((n) => n.endsWith('.in'))
+    .sort()) {
     const input = readFileSync(join(cases, name));
     const expected = native(input);
     const status = await open(input, name);
@@ -136,14 +138,16 @@ test('every case, opened as a file, gives the native output byte for byte', asyn
 test('every case that is text, typed, gives the native output for its bytes', async () => {
   const utf8 = new TextDecoder('utf-8', { fatal: true });
   let typed = 0;
-  for (const name of readdirSync(cases).filter((n) => n.endsWith('.in')).sort()) {
+  for (const name of readdirSync(cases)
+    .filter((n) => n.endsWith('.in'))
+    .sort()) {
     let text;
     try {
       text = utf8.decode(readFileSync(join(cases, name)));
     } catch {
-      continue;  // bytes that are no UTF-8 text cannot be typed
+      continue; // bytes that are no UTF-8 text cannot be typed
     }
-    if (text.includes('\0')) continue;  // nor can NUL
+    if (text.includes('\0')) continue; // nor can NUL
     const status = await type(text);
     // A text box takes line ends as line feeds: the bytes it hands over.
     const bytes = Buffer.from(await page.inputValue('#description'), 'utf8');
@@ -159,23 +163,32 @@ test('every case that is text, typed, gives the native output for its bytes', as
   assert.ok(typed >= 15, `only ${typed} cases typed`);
 });
 
-test('an error shows beangen\'s text and status, explained with its line and column', async () => {
+test("an error shows beangen's text and status, explained with its line and column", async () => {
   const rows = [
-    ['Point\nint x\nBool done\n', 'Invalid type: Bool\nError. Usage: ',
-     `line 3, column 1: invalid type 'Bool' ${typeList}`],
+    [
+      'Point\nint x\nBool done\n',
+      'Invalid type: Bool\nError. Usage: ',
+      `line 3, column 1: invalid type 'Bool' ${typeList}`,
+    ],
     ['Order int', 'Error. Usage: ', "line 1, column 7: type 'int' has no field name after it"],
     ['Order', '', "line 1, column 1: class 'Order' has no fields"],
     ['  \n', 'Error. Usage: ', 'line 2, column 1: empty description: no class name'],
     // Columns count characters; what cannot be seen is shown escaped, as
     // beangen-build's diagnostics show it; and every fault is said, as
     // beangen-build says them.
-    ['Caf\u00e9 Bool x', null,
-     "line 1, column 1: class name 'Caf\u00e9' is not an ASCII Java name (a class name names a file)\n" +
-     `line 1, column 6: invalid type 'Bool' ${typeList}`],
-    ['Point \u202eabc int x', null,
-     `line 1, column 7: invalid type '\\xe2\\x80\\xaeabc' ${typeList}\n` +
-     "line 1, column 12: field name 'int' is a Java keyword\n" +
-     `line 1, column 16: invalid type 'x' ${typeList}`],
+    [
+      'Caf\u00e9 Bool x',
+      null,
+      "line 1, column 1: class name 'Caf\u00e9' is not an ASCII Java name (a class name names a file)\n" +
+        `line 1, column 6: invalid type 'Bool' ${typeList}`,
+    ],
+    [
+      'Point \u202eabc int x',
+      null,
+      `line 1, column 7: invalid type '\\xe2\\x80\\xaeabc' ${typeList}\n` +
+        "line 1, column 12: field name 'int' is a Java keyword\n" +
+        `line 1, column 16: invalid type 'x' ${typeList}`,
+    ],
   ];
   for (const [text, exact, plain] of rows) {
     assert.equal(await type(text), '1', text);
@@ -186,8 +199,10 @@ test('an error shows beangen\'s text and status, explained with its line and col
   }
   await settings('org.example', '', false);
   assert.equal(await type('Point int a\u200bb'), '1');
-  assert.equal(await page.textContent('#explanation'),
-               "line 1, column 11: field name 'a\\xe2\\x80\\x8bb' is not a Java name");
+  assert.equal(
+    await page.textContent('#explanation'),
+    "line 1, column 11: field name 'a\\xe2\\x80\\x8bb' is not a Java name"
+  );
   await settings('', '', false);
   assert.equal(await type('Point int x'), '0');
   assert.equal(await page.textContent('#explanation'), '');
@@ -210,7 +225,19 @@ function random(seed) {
 /** Returns a description made of names and types that are right and wrong. */
 function randomDescription(next) {
   const pick = (list) => list[Math.floor(next() * list.length)];
-  const classes = ['Point', 'Order', 'class', 'CON', 'Caf\u00e9', 'a\u200bb', '\u202eabc', '3x', '_', 'Big_1', 'B\u00a0c'];
+  const classes = [
+    'Point',
+    'Order',
+    'class',
+    'CON',
+    'Caf\u00e9',
+    'a\u200bb',
+    '\u202eabc',
+    '3x',
+    '_',
+    'Big_1',
+    'B\u00a0c',
+  ];
   const tokens = [...types, ...types, 'Bool', 'INT'];
   const names = ['x', 'age', 'class', 'a\u200bb', 'caf\u00e9', '_', '3d', '\u202eabc', 'name$', 'x'];
   const spaces = [' ', ' ', '\n', '\n', '\t', '\r\n', '  ', '\r', '\f'];
@@ -282,16 +309,13 @@ test('the header and the item constructor are what beangen-build writes', async 
   // With the settings, beangen-build's refusals and their words.
   await settings('org.example', '', false);
   assert.equal(await type('class int x'), '1');
-  assert.equal(await page.textContent('#explanation'),
-               "line 1, column 1: class name 'class' is a Java keyword");
+  assert.equal(await page.textContent('#explanation'), "line 1, column 1: class name 'class' is a Java keyword");
   assert.equal(await page.isDisabled('#download'), true);
   assert.equal(await type('Order int size int class'), '1');
-  assert.equal(await page.textContent('#explanation'),
-               "line 1, column 20: field name 'class' is a Java keyword");
+  assert.equal(await page.textContent('#explanation'), "line 1, column 20: field name 'class' is a Java keyword");
   await settings('3x.app', '', false);
   assert.equal(await type(text), '2');
-  assert.equal(await page.textContent('#class'),
-               "beangen-build: error: package '3x.app' is not a Java name\n");
+  assert.equal(await page.textContent('#class'), "beangen-build: error: package '3x.app' is not a Java name\n");
   await settings('', '', false);
 });
 
@@ -328,23 +352,30 @@ test('an opened file keeps every byte, and editing starts from all of them', asy
 test('the panel says what editing an opened file changes, before one edits', async () => {
   const rows = [
     ['Point\nint x\n', 'Editing starts from its whole text.'],
-    ['\ufeffPoint\r\nint x\r\nint y\rBool z\r',
-     'Editing starts from its text, which a text box holds otherwise: its byte-order mark goes; ' +
-     'its 2 CR LF and 2 CR line ends become LF.'],
-    ['Point\rint x\r', 'Editing starts from its text, which a text box holds otherwise: ' +
-     'its 2 CR line ends become LF.'],
+    [
+      '\ufeffPoint\r\nint x\r\nint y\rBool z\r',
+      'Editing starts from its text, which a text box holds otherwise: its byte-order mark goes; ' +
+        'its 2 CR LF and 2 CR line ends become LF.',
+    ],
+    [
+      'Point\rint x\r',
+      'Editing starts from its text, which a text box holds otherwise: ' + 'its 2 CR line ends become LF.',
+    ],
   ];
   for (const [text, editing] of rows) {
     const bytes = Buffer.from(text, 'utf8');
     await open(bytes, 'D.txt');
-    assert.equal(await page.textContent('#file-said'),
-                 `D.txt is open: ${bytes.length} bytes, taken as they are. ${editing}`);
+    assert.equal(
+      await page.textContent('#file-said'),
+      `D.txt is open: ${bytes.length} bytes, taken as they are. ${editing}`
+    );
   }
   // Until one edits, the bytes as they are; after, the text box's.
   const crs = Buffer.from('\ufeffPoint\r\nint x\r\nint y\rBool z\r', 'utf8');
   await open(crs, 'D.txt');
   // Its byte-order mark said, and a CR a line end as after editing.
-  const before = 'line 1, column 1: the description starts with a UTF-8 byte-order mark, which ' +
+  const before =
+    'line 1, column 1: the description starts with a UTF-8 byte-order mark, which ' +
     'beangen would read as part of the class name: save it without one\n' +
     `line 4, column 1: invalid type 'Bool' ${typeList}`;
   assert.equal(built(crs, { pkg: '', imports: [] }).explanation, before);
@@ -353,8 +384,7 @@ test('the panel says what editing an opened file changes, before one edits', asy
   await page.click('#edit-file');
   await settled();
   assert.equal(await page.inputValue('#description'), 'Point\nint x\nint y\nBool z\n');
-  assert.equal(await page.textContent('#explanation'),
-               `line 4, column 1: invalid type 'Bool' ${typeList}`);
+  assert.equal(await page.textContent('#explanation'), `line 4, column 1: invalid type 'Bool' ${typeList}`);
 });
 
 test('2,000 runs in one page, 20 of them of 100,000 fields, keep its memory flat', async (t) => {
@@ -362,23 +392,33 @@ test('2,000 runs in one page, 20 of them of 100,000 fields, keep its memory flat
   const memory = await page.evaluate(async (large) => {
     const file = document.getElementById('file');
     // The class box, whichever of the page's two boxes shows.
-    const output = { get dataset() { return document.getElementById('class').dataset; },
-                     get textContent() { return document.getElementById('class').textContent; } };
+    const output = {
+      get dataset() {
+        return document.getElementById('class').dataset;
+      },
+      get textContent() {
+        return document.getElementById('class').textContent;
+      },
+    };
     // Opens `text` as a file, as a person does, and waits for its class.
-    const run = (text) => new Promise((resolve) => {
-      const observer = new MutationObserver(() => {
-        if (output.dataset.complete !== 'true') return;
-        observer.disconnect();
-        resolve();
+    const run = (text) =>
+      new Promise((resolve) => {
+        const observer = new MutationObserver(() => {
+          if (output.dataset.complete !== 'true') return;
+          observer.disconnect();
+          resolve();
+        });
+        output.dataset.complete = 'false';
+        observer.observe(document.getElementById('output-section'), {
+          attributes: true,
+          subtree: true,
+          attributeFilter: ['data-complete', 'id'],
+        });
+        const files = new DataTransfer();
+        files.items.add(new File([text], 'D.txt'));
+        file.files = files.files;
+        file.dispatchEvent(new Event('change'));
       });
-      output.dataset.complete = 'false';
-      observer.observe(document.getElementById('output-section'),
-                       { attributes: true, subtree: true, attributeFilter: ['data-complete', 'id'] });
-      const files = new DataTransfer();
-      files.items.add(new File([text], 'D.txt'));
-      file.files = files.files;
-      file.dispatchEvent(new Event('change'));
-    });
     let first = 0;
     for (let i = 0; i < 2000; ++i) {
       const big = i % 100 === 50;
@@ -391,8 +431,10 @@ test('2,000 runs in one page, 20 of them of 100,000 fields, keep its memory flat
   }, large);
   assert.equal(memory.failed, undefined);
   t.diagnostic(`memory: ${memory.first} bytes after the first large run, ${memory.last} after 2,000 runs`);
-  assert.ok(memory.last <= 1.5 * memory.first,
-            `${memory.last} bytes at the end, ${memory.first} after the first large run`);
+  assert.ok(
+    memory.last <= 1.5 * memory.first,
+    `${memory.last} bytes at the end, ${memory.first} after the first large run`
+  );
   await page.click('#close-file');
 });
 
@@ -412,8 +454,11 @@ test('typing at the end of 100,000 fields: the engine apart, out-of-date work dr
     new MutationObserver(() => {
       const output = document.getElementById('class');
       if (output.dataset.complete === 'true') window.shownRuns.push(Number(output.dataset.run));
-    }).observe(document.getElementById('output-section'),
-               { attributes: true, subtree: true, attributeFilter: ['data-complete'] });
+    }).observe(document.getElementById('output-section'), {
+      attributes: true,
+      subtree: true,
+      attributeFilter: ['data-complete'],
+    });
   });
   await expectRun();
   await page.focus('#description');
@@ -425,13 +470,17 @@ test('typing at the end of 100,000 fields: the engine apart, out-of-date work dr
   assert.deepEqual((await asked()).bytes, expected.out);
   // What is shown is only ever newer than what was shown before.
   const shown = await page.evaluate(() => window.shownRuns);
-  assert.deepEqual(shown, [...shown].sort((a, b) => a - b));
+  assert.deepEqual(
+    shown,
+    [...shown].sort((a, b) => a - b)
+  );
   assert.equal(new Set(shown).size, shown.length);
 });
 
-test('the download follows the exit status, its file named by beangen-build\'s rules', async () => {
+test("the download follows the exit status, its file named by beangen-build's rules", async () => {
   const table = readFileSync(join(source, 'tests/protocol/download-names.txt'), 'utf8')
-    .split('\n').filter((line) => line && !line.startsWith('#'));
+    .split('\n')
+    .filter((line) => line && !line.startsWith('#'));
   let checked = 0;
   for (const line of table) {
     const [name, file] = line.split('\t');
@@ -478,25 +527,34 @@ test('screen readers hear each new state once, in words, and the file notice at 
   await quiet.evaluate(() => {
     const announcer = document.getElementById('announce');
     window.said = [];
-    new MutationObserver(() => window.said.push(announcer.textContent))
-      .observe(announcer, { childList: true, characterData: true, subtree: true });
+    new MutationObserver(() => window.said.push(announcer.textContent)).observe(announcer, {
+      childList: true,
+      characterData: true,
+      subtree: true,
+    });
   });
   // Waits for the run of the latest input, a frame after it.
   const ran = async () => {
     await quiet.clock.runFor(20);
-    await quiet.evaluate(() => new Promise((resolve) => {
-      // The class box, whichever of the page's two boxes shows.
-      const done = () => document.getElementById('class').dataset.complete === 'true';
-      if (done()) return resolve();
-      const observer = new MutationObserver(() => {
-        if (done()) {
-          observer.disconnect();
-          resolve();
-        }
-      });
-      observer.observe(document.getElementById('output-section'),
-                       { attributes: true, subtree: true, attributeFilter: ['data-complete', 'id'] });
-    }));
+    await quiet.evaluate(
+      () =>
+        new Promise((resolve) => {
+          // The class box, whichever of the page's two boxes shows.
+          const done = () => document.getElementById('class').dataset.complete === 'true';
+          if (done()) return resolve();
+          const observer = new MutationObserver(() => {
+            if (done()) {
+              observer.disconnect();
+              resolve();
+            }
+          });
+          observer.observe(document.getElementById('output-section'), {
+            attributes: true,
+            subtree: true,
+            attributeFilter: ['data-complete', 'id'],
+          });
+        })
+    );
   };
   const typeKeys = async (text) => {
     for (const key of text) {
@@ -538,8 +596,14 @@ test('screen readers hear each new state once, in words, and the file notice at 
   assert.deepEqual((await said()).slice(4), ["Error in the settings: package '3x' is not a Java name"]);
   await quiet.fill('#package', '');
   // An opened file's notice, as it shows, then the state of its class.
-  await quiet.evaluate(() => { document.getElementById('class').dataset.complete = 'false'; });
-  await quiet.setInputFiles('#file', { name: 'Point.txt', mimeType: 'text/plain', buffer: Buffer.from('Point int x\n') });
+  await quiet.evaluate(() => {
+    document.getElementById('class').dataset.complete = 'false';
+  });
+  await quiet.setInputFiles('#file', {
+    name: 'Point.txt',
+    mimeType: 'text/plain',
+    buffer: Buffer.from('Point int x\n'),
+  });
   await ran();
   const notice = await quiet.textContent('#file-said');
   assert.match(notice, /^Point\.txt is open: 12 bytes/);
@@ -564,30 +628,39 @@ test('a run that ends while newer input waits for its frame is not the latest', 
     };
   });
   assert.equal(await late.evaluate(() => document.body.dataset.engine), 'worker');
-  const state = () => late.evaluate(() => {
-    const output = document.getElementById('class');
-    return { run: output.dataset.run, complete: output.dataset.complete,
-             status: document.getElementById('status').textContent };
-  });
-  const shown = (run) => late.waitForFunction((run) =>
-    document.getElementById('class').dataset.run === run, run, { polling: 10 });
-  await late.waitForFunction(() => document.getElementById('class').dataset.complete === 'true',
-                             null, { polling: 10 });
+  const state = () =>
+    late.evaluate(() => {
+      const output = document.getElementById('class');
+      return {
+        run: output.dataset.run,
+        complete: output.dataset.complete,
+        status: document.getElementById('status').textContent,
+      };
+    });
+  const shown = (run) =>
+    late.waitForFunction((run) => document.getElementById('class').dataset.run === run, run, { polling: 10 });
+  await late.waitForFunction(() => document.getElementById('class').dataset.complete === 'true', null, { polling: 10 });
   const big = fields(5000);
   // Pasted, as the test's clock holds the frames that fill() waits for.
-  const paste = (text) => late.evaluate((text) => {
-    const description = document.getElementById('description');
-    description.value = text;
-    description.dispatchEvent(new InputEvent('input', { inputType: 'insertFromPaste' }));
-  }, text);
-  await late.evaluate(() => { window.holding = true; });
+  const paste = (text) =>
+    late.evaluate((text) => {
+      const description = document.getElementById('description');
+      description.value = text;
+      description.dispatchEvent(new InputEvent('input', { inputType: 'insertFromPaste' }));
+    }, text);
+  await late.evaluate(() => {
+    window.holding = true;
+  });
   await paste(`${big}int x`);
   await late.clock.runFor(20);
   await late.waitForFunction(() => window.held.length === 1, null, { polling: 10 });
   const held = String(Number((await state()).run) + 1);
   const next = String(Number(held) + 1);
   await paste(`${big}Bool x`);
-  await late.evaluate(() => { window.holding = false; window.held.pop()(); });
+  await late.evaluate(() => {
+    window.holding = false;
+    window.held.pop()();
+  });
   await shown(held);
   assert.deepEqual(await state(), { run: held, complete: 'false', status: '0' });
   await late.clock.runFor(20);
@@ -633,8 +706,10 @@ async function contrasts() {
     for (const element of document.querySelectorAll('textarea, input[type=text], pre, button, fieldset, #file-panel')) {
       const style = getComputedStyle(element);
       if (style.display === 'none' || element.closest('[hidden]')) continue;
-      found.push({ what: element.id || element.textContent.trim() || element.tagName,
-                   edge: ratio(style.borderTopColor, background) });
+      found.push({
+        what: element.id || element.textContent.trim() || element.tagName,
+        edge: ratio(style.borderTopColor, background),
+      });
     }
     const placeholder = getComputedStyle(document.getElementById('package'), '::placeholder').color;
     found.push({ what: 'placeholder', text: ratio(placeholder, background) });
@@ -648,16 +723,26 @@ for (const scheme of ['light', 'dark']) {
     for (const text of ['Person int age TextField name', 'Order int']) {
       await type(text);
       await page.addScriptTag({ content: axeSource });
-      const result = await page.evaluate(() => window.axe.run(document, {
-        runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'] },
-      }));
-      assert.deepEqual(result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`), [],
-                       `${scheme}, ${text}`);
-      assert.deepEqual(result.incomplete.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`), [],
-                       `${scheme}, ${text}: for review`);
+      const result = await page.evaluate(() =>
+        window.axe.run(document, {
+          runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'] },
+        })
+      );
+      assert.deepEqual(
+        result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`),
+        [],
+        `${scheme}, ${text}`
+      );
+      assert.deepEqual(
+        result.incomplete.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`),
+        [],
+        `${scheme}, ${text}: for review`
+      );
       for (const found of await contrasts()) {
-        if (found.edge !== undefined) assert.ok(found.edge >= 3, `${scheme}: ${found.what}'s edge ${found.edge.toFixed(2)}:1`);
-        if (found.text !== undefined) assert.ok(found.text >= 4.5, `${scheme}: ${found.what} ${found.text.toFixed(2)}:1`);
+        if (found.edge !== undefined)
+          assert.ok(found.edge >= 3, `${scheme}: ${found.what}'s edge ${found.edge.toFixed(2)}:1`);
+        if (found.text !== undefined)
+          assert.ok(found.text >= 4.5, `${scheme}: ${found.what} ${found.text.toFixed(2)}:1`);
       }
     }
   });
@@ -677,12 +762,18 @@ test('the checkbox stands beside its label', async () => {
  */
 async function layout() {
   return page.evaluate(() => {
-    const shown = [...document.querySelectorAll('h1, h2, p, label, textarea, input, button, pre, legend, .row > span')]
-      .filter((e) => {
-        const box = e.getBoundingClientRect();
-        return box.width > 0 && box.height > 0 && !e.closest('[hidden]') && !e.classList.contains('announcer') &&
-               getComputedStyle(e).visibility === 'visible';
-      });
+    const shown = [
+      ...document.querySelectorAll('h1, h2, p, label, textarea, input, button, pre, legend, .row > span'),
+    ].filter((e) => {
+      const box = e.getBoundingClientRect();
+      return (
+        box.width > 0 &&
+        box.height > 0 &&
+        !e.closest('[hidden]') &&
+        !e.classList.contains('announcer') &&
+        getComputedStyle(e).visibility === 'visible'
+      );
+    });
     const name = (e) => e.id || `${e.tagName.toLowerCase()} "${e.textContent.trim().slice(0, 30)}"`;
     const overlaps = [];
     for (let i = 0; i < shown.length; ++i) {
@@ -699,8 +790,13 @@ async function layout() {
       const rect = document.getElementById(id).getBoundingClientRect();
       return { top: rect.top + scrollY, bottom: rect.bottom + scrollY };
     };
-    return { overlaps, width: document.documentElement.scrollWidth, description: box('description'),
-             output: box('class'), settings: box('settings-section').bottom };
+    return {
+      overlaps,
+      width: document.documentElement.scrollWidth,
+      description: box('description'),
+      output: box('class'),
+      settings: box('settings-section').bottom,
+    };
   });
 }
 
@@ -729,7 +825,7 @@ test('on a phone the class shows above the on-screen keyboard while one types, a
   assert.deepEqual(await screenshot('screenshot-phone.png'), [390, 844]);
 });
 
-test('at a desktop\'s size the settings show on the first screen, and nothing overlaps', async () => {
+test("at a desktop's size the settings show on the first screen, and nothing overlaps", async () => {
   await settings('org.example.app', 'javax.microedition.lcdui.*', true);
   assert.equal(await type(`Person\n${types.map((t, i) => `${t} field${i}`).join('\n')}\n`), '0');
   const shown = await layout();
@@ -745,7 +841,8 @@ test('every control has a name, and Tab reaches them in reading order', async ()
   const unnamed = await page.evaluate(() =>
     [...document.querySelectorAll('textarea, input, button, pre')]
       .filter((e) => !(e.labels?.length || e.textContent.trim() || e.getAttribute('aria-label')))
-      .map((e) => e.id || e.outerHTML.slice(0, 40)));
+      .map((e) => e.id || e.outerHTML.slice(0, 40))
+  );
   assert.deepEqual(unnamed, []);
   await page.focus('#description');
   const order = [];
@@ -753,14 +850,25 @@ test('every control has a name, and Tab reaches them in reading order', async ()
     await page.keyboard.press('Tab');
     order.push(await page.evaluate(() => document.activeElement.id || document.activeElement.textContent));
   }
-  assert.deepEqual(order, ['copy', 'download', 'class', 'file', ...types, 'Every type', 'package', 'imports',
-                           'item-constructor']);
+  assert.deepEqual(order, [
+    'copy',
+    'download',
+    'class',
+    'file',
+    ...types,
+    'Every type',
+    'package',
+    'imports',
+    'item-constructor',
+  ]);
 });
 
 test('a favicon in the page, and a word where WebAssembly or JavaScript is missing', async () => {
   assert.match(await page.getAttribute('link[rel=icon]', 'href'), /^data:image\/svg\+xml,/);
   const noWasm = await context.newPage();
-  await noWasm.addInitScript(() => { delete window.WebAssembly; });
+  await noWasm.addInitScript(() => {
+    delete window.WebAssembly;
+  });
   await noWasm.goto(pageUrl);
   await noWasm.waitForSelector('#no-module:not([hidden])');
   await noWasm.close();
@@ -771,7 +879,10 @@ test('a favicon in the page, and a word where WebAssembly or JavaScript is missi
   assert.equal(await notice.isVisible(), true);
   assert.match((await notice.textContent()).replace(/\s+/g, ' '), /needs JavaScript/);
   const enabled = await plain.evaluate(() =>
-    [...document.querySelectorAll('input, textarea, button')].filter((e) => !e.disabled).map((e) => e.id || e.textContent));
+    [...document.querySelectorAll('input, textarea, button')]
+      .filter((e) => !e.disabled)
+      .map((e) => e.id || e.textContent)
+  );
   assert.deepEqual(enabled, []);
   await noScript.close();
 });
@@ -788,15 +899,26 @@ test('the package is taken as beangen-build takes it, spaces and all', async () 
 });
 
 test('an error marks its field invalid, described by the explanation, and no other', async () => {
-  const state = () => page.evaluate(() => Object.fromEntries(['description', 'package', 'imports'].map((id) => {
-    const field = document.getElementById(id);
-    const describedBy = (field.getAttribute('aria-describedby') ?? '').split(' ').filter(Boolean);
-    return [id, { invalid: field.getAttribute('aria-invalid'),
-                  description: describedBy.map((ref) => document.getElementById(ref).textContent.trim()) }];
-  })));
+  const state = () =>
+    page.evaluate(() =>
+      Object.fromEntries(
+        ['description', 'package', 'imports'].map((id) => {
+          const field = document.getElementById(id);
+          const describedBy = (field.getAttribute('aria-describedby') ?? '').split(' ').filter(Boolean);
+          return [
+            id,
+            {
+              invalid: field.getAttribute('aria-invalid'),
+              description: describedBy.map((ref) => document.getElementById(ref).textContent.trim()),
+            },
+          ];
+        })
+      )
+    );
   const hint = (id) => page.evaluate((id) => document.getElementById(id).textContent.trim(), id);
-  const [descriptionHint, packageHint, importsHint] =
-    await Promise.all(['description-hint', 'package-hint', 'imports-hint'].map(hint));
+  const [descriptionHint, packageHint, importsHint] = await Promise.all(
+    ['description-hint', 'package-hint', 'imports-hint'].map(hint)
+  );
   const error = `line 3, column 1: invalid type 'Bool' ${typeList}`;
   assert.equal(await type('Point\nint x\nBool y\n'), '1');
   assert.deepEqual(await state(), {
@@ -814,28 +936,42 @@ test('an error marks its field invalid, described by the explanation, and no oth
   assert.equal((await state()).imports.invalid, 'true');
   await settings('', '', false);
   assert.equal(await type('Point int x\n'), '0');
-  assert.deepEqual(Object.values(await state()).map((field) => field.invalid), [null, null, null]);
+  assert.deepEqual(
+    Object.values(await state()).map((field) => field.invalid),
+    [null, null, null]
+  );
 });
 
-test('what cannot be seen or turns the text\'s direction is marked, and copied and saved as it is', async () => {
+test("what cannot be seen or turns the text's direction is marked, and copied and saved as it is", async () => {
   const text = 'Point\nint a\u202eb\nString c\u200bd\n';
   const expected = native(Buffer.from(text));
   assert.equal(await type(text), '0');
-  const marks = await page.evaluate(() => [...document.querySelectorAll('#class .mark')].map((mark) => ({
-    code: mark.dataset.code, text: mark.textContent, isolated: getComputedStyle(mark).unicodeBidi,
-    shown: getComputedStyle(mark, '::before').content !== 'none',
-  })));
+  const marks = await page.evaluate(() =>
+    [...document.querySelectorAll('#class .mark')].map((mark) => ({
+      code: mark.dataset.code,
+      text: mark.textContent,
+      isolated: getComputedStyle(mark).unicodeBidi,
+      shown: getComputedStyle(mark, '::before').content !== 'none',
+    }))
+  );
   // Each, where it stands in the class: in a name, its field's and its
   // accessors'.
   const chars = [...expected.out.toString('utf8')].filter((c) => c === '\u202e' || c === '\u200b');
   assert.equal(chars.length, 10);
-  assert.deepEqual(marks, chars.map((c) => ({ code: c === '\u202e' ? 'U+202E' : 'U+200B', text: c,
-                                              isolated: 'isolate', shown: true })));
+  assert.deepEqual(
+    marks,
+    chars.map((c) => ({ code: c === '\u202e' ? 'U+202E' : 'U+200B', text: c, isolated: 'isolate', shown: true }))
+  );
   assert.equal(await page.isVisible('#class-notice'), true);
-  assert.match(await page.textContent('#class-notice'), /^This text holds 10 characters that cannot be seen or that turn the text's direction/);
-  assert.equal(await page.textContent('#description-notice'),
-               'The description holds 2 characters that cannot be seen or that turn its direction: ' +
-               'U+202E at line 2, column 6; U+200B at line 3, column 9.');
+  assert.match(
+    await page.textContent('#class-notice'),
+    /^This text holds 10 characters that cannot be seen or that turn the text's direction/
+  );
+  assert.equal(
+    await page.textContent('#description-notice'),
+    'The description holds 2 characters that cannot be seen or that turn its direction: ' +
+      'U+202E at line 2, column 6; U+200B at line 3, column 9.'
+  );
   assert.match(await page.getAttribute('#description', 'aria-describedby'), /description-notice/);
   assert.equal(await page.textContent('#class'), expected.out.toString('utf8'));
   assert.deepEqual((await asked()).bytes, expected.out);
@@ -845,8 +981,10 @@ test('what cannot be seen or turns the text\'s direction is marked, and copied a
   // An explanation shows them escaped, as beangen-build's diagnostics do.
   await settings('org.example', '', false);
   assert.equal(await type(text), '1');
-  assert.equal((await page.textContent('#explanation')).split('\n')[0],
-               "line 2, column 5: field name 'a\\xe2\\x80\\xaeb' is not a Java name");
+  assert.equal(
+    (await page.textContent('#explanation')).split('\n')[0],
+    "line 2, column 5: field name 'a\\xe2\\x80\\xaeb' is not a Java name"
+  );
   await settings('', '', false);
   assert.equal(await type('Point int x\n'), '0');
   assert.equal(await page.isVisible('#class-notice'), false);
@@ -856,16 +994,30 @@ test('what cannot be seen or turns the text\'s direction is marked, and copied a
 test('the intro, the examples and the item constructor name the types of the type table', async () => {
   const intro = (await page.textContent('header p')).replace(/\s+/g, ' ');
   assert.ok(intro.includes(`(${types.slice(0, -1).join(', ')} and ${types.at(-1)})`), intro);
-  const examples = await page.evaluate(() => [...document.querySelectorAll('[data-example]')]
-    .map((button) => [button.textContent, button.dataset.example]));
-  assert.deepEqual(examples.map(([label]) => label), [...types, 'Every type']);
+  const examples = await page.evaluate(() =>
+    [...document.querySelectorAll('[data-example]')].map((button) => [button.textContent, button.dataset.example])
+  );
+  assert.deepEqual(
+    examples.map(([label]) => label),
+    [...types, 'Every type']
+  );
   for (const [label, example] of examples.slice(0, -1)) {
     assert.equal(example.split('\n')[1].split(' ')[0], label);
   }
-  assert.deepEqual(examples.at(-1)[1].split('\n').slice(1).map((line) => line.split(' ')[0]), types);
+  assert.deepEqual(
+    examples
+      .at(-1)[1]
+      .split('\n')
+      .slice(1)
+      .map((line) => line.split(' ')[0]),
+    types
+  );
   // The item types, as beangen-build's item constructor takes them.
-  const items = types.filter((t) => built(Buffer.from(`Form ${t} a\n`), { constructor: true })
-    .out.toString().includes(`public Form (${t} `));
+  const items = types.filter((t) =>
+    built(Buffer.from(`Form ${t} a\n`), { constructor: true })
+      .out.toString()
+      .includes(`public Form (${t} `)
+  );
   const label = (await page.textContent('label[for=item-constructor]')).replace(/\s+/g, ' ');
   assert.ok(items.length && label.includes(`takes the ${items.join(' and ')} fields`), label);
 });
