@@ -6,4 +6,7 @@
 set(beangen_triplet i686-linux-gnu)
 set(beangen_processor i686)
 set(beangen_qemu qemu-i386)
+# qemu-i386 hangs in a dynamically linked program's threads: the unit
+# tests are linked statically (tests/CMakeLists.txt).
+set(BEANGEN_STATIC_TESTS ON)
 include(${CMAKE_CURRENT_LIST_DIR}/linux-cross.cmake)
