@@ -66,6 +66,23 @@ fail() { echo "FAILED: $*"; exit 1; }
 skip() { echo "SKIPPED: $*"; exit 77; }
 
 run_build() { run_beangen "$@"; }
+# run_started ERR ARGS...: run_build with its standard error in ERR, started
+# once more where Wine failed to start the process: a client error of thread
+# 0 comes before Wine made the program's first thread, so nothing of it ran.
+# Two Wine processes started at once beside the suite's others meet this
+# in about 3 suites of 10 here.
+run_started() {
+  local err=$1 status
+  shift
+  run_build "$@" 2> "$err"
+  status=$?
+  if [ -n "$windows" ] && [ "$status" = 1 ] && grep -q '^wine client error:0: ' "$err"; then
+    echo "Wine failed to start a run: $(head -n 1 "$err"); started again" >&2
+    run_build "$@" 2> "$err"
+    status=$?
+  fi
+  return "$status"
+}
 # run_bounded ARGS...: run_build, bounded in time: a run that waited on a
 # pipe would never end (a bound, not a wait).
 run_bounded() { timeout 20 "${beangen_emulator[@]}" "$build_bin" "$@"; }
@@ -437,9 +454,9 @@ case $check in
     descriptions 100 d
     rounds=6
     for ((round = 0; round < rounds; round++)); do
-      run_build -d gen --package org.example.app -- d/*.txt 2> err.1 &
+      run_started err.1 -d gen --package org.example.app -- d/*.txt &
       first=$!
-      run_build -d gen "${settings[@]}" -- d/*.txt 2> err.2 &
+      run_started err.2 -d gen "${settings[@]}" -- d/*.txt &
       second=$!
       wait "$first" || { cat err.1; fail "a run at once with another failed"; }
       wait "$second" || { cat err.2; fail "a run at once with another failed"; }
