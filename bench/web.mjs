@@ -54,8 +54,7 @@ const parts = new Set(options.parts.split(','));
 process.env.BEANGEN = join(options.build, 'beangen');
 process.env.BEANGEN_BUILD = join(options.build, 'beangen-build');
 process.env.BEANGEN_PAGE = resolve(options.page);
-const { chromium } = await import(pathToFileURL(join(source, 'web/node_modules/playwright-core/index.mjs')).href);
-const { openPage, settled, paste, downloadDigest } = await import(
+const { launch, openPage, settled, paste, downloadDigest, copiedDigest } = await import(
   pathToFileURL(join(source, 'web/page_driver.mjs')).href
 );
 const sorted = (values) => [...values].sort((a, b) => a - b);
@@ -81,40 +80,8 @@ function nativeRun(file) {
   return Number(seconds) * 1000;
 }
 
-const browser = await chromium.launch({
-  executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
-  args: [
-    '--no-sandbox',
-    '--disable-gpu',
-    '--disable-background-networking',
-    '--disable-component-update',
-    '--disable-sync',
-    '--no-first-run',
-    '--js-flags=--expose-gc',
-    '--enable-precise-memory-info',
-  ],
-});
+const browser = await launch(['--js-flags=--expose-gc', '--enable-precise-memory-info']);
 const digest = (bytes) => createHash('sha256').update(bytes).digest('hex');
-
-/**
- * Returns the SHA-256, in hex, of the UTF-8 of what the page's Copy puts on
- * the clipboard, taken on the page: the class of a name too long to name a
- * file.
- */
-async function copiedDigest(page) {
-  await page.evaluate(() => {
-    document.getElementById('said').textContent = '';
-  });
-  await page.click('#copy');
-  await page.waitForFunction(() => document.getElementById('said').textContent !== '');
-  return page.evaluate(async () => {
-    if (document.getElementById('said').textContent !== 'Copied.') return null;
-    const bytes = new TextEncoder().encode(await navigator.clipboard.readText());
-    return [...new Uint8Array(await crypto.subtle.digest('SHA-256', bytes))]
-      .map((b) => b.toString(16).padStart(2, '0'))
-      .join('');
-  });
-}
 
 /** Returns the trace's events of the key presses, frames and marks. */
 function traceEvents(buffer) {

@@ -83,8 +83,8 @@ export function built(work, bytes, { pkg, imports, constructor }) {
   return result;
 }
 
-/** Returns Debian's Chromium, launched. */
-export function launch() {
+/** Returns Debian's Chromium, launched, with `flags` beside the usual ones. */
+export function launch(flags = []) {
   return chromium.launch({
     executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
     args: [
@@ -94,6 +94,7 @@ export function launch() {
       '--disable-component-update',
       '--disable-sync',
       '--no-first-run',
+      ...flags,
     ],
   });
 }
