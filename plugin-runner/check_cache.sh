@@ -22,20 +22,12 @@ here=$(cd "$(dirname "$0")" && pwd)
 fail() { echo "FAILED: $*"; exit 1; }
 [ "$(id -u)" = 0 ] || { echo "check_cache.sh: left out: it needs root"; exit 0; }
 command -v strace > /dev/null || fail "no strace, to see which programs start"
-python=$(PATH=/usr/local/bin:/usr/bin:/bin command -v python3) || fail "no python3, for the swapping loop"
 # shellcheck source=../tests/users.sh
 . "$here/../tests/users.sh"
 work=$(mktemp -d) || exit 1
 chmod 755 "$work"
 user=beangen-cache-$$ mal=beangen-mal-$$
 mounts=()
-swapper=
-stop_swapper() {
-  [ -n "$swapper" ] || return 0
-  kill "$swapper" 2> /dev/null
-  wait "$swapper" 2> /dev/null
-  swapper=
-}
 cleanup() {
   stop_swapper
   for m in "${mounts[@]}"; do umount "$m" 2> /dev/null; done
@@ -96,12 +88,10 @@ look_alike() {
 # the other user keeps swapping SWAPPED and its look-alike beside it: each
 # is refused with EXPECTED, naming FOLDER, and nothing below FOLDER starts.
 attacked() {
-  local who=$1 env=$2 expected=$3 folder=$4 swapped=$5 said i
+  local who=$1 env=$2 expected=$3 folder=$4 swapped=$5 said i swaps
   as "$who" "$env" > /dev/null  # the folders as a run makes them
   look_alike "$swapped" "$swapped.fake"
-  setpriv --reuid="$mal" --regid="$mal" --init-groups \
-    "$python" "$here/../tests/swap_loop.py" "$swapped" "$swapped.fake" > "$work/swaps" &
-  swapper=$!
+  start_swapper "$mal" "$swapped" "$swapped.fake" || fail "the swapping loop did not start"
   for ((i = 0; i < 20; i++)); do
     said=$(as "$who" "$env")
     case $said in
@@ -112,9 +102,9 @@ attacked() {
     started_none_below "$folder"
   done
   stop_swapper
-  [ "$(cat "$work/swaps")" -gt 0 ] 2> /dev/null || fail "the swapping loop swapped nothing"
+  swaps=$(swaps_made) || fail "the swapping loop swapped nothing"
   [ ! -e "$work/foreign" ] || fail "another user's program ran $(wc -l < "$work/foreign") times"
-  echo "$who, $expected: swapped $(cat "$work/swaps") times, refused each of 20 runs, nothing of theirs started"
+  echo "$who, $expected: swapped $swaps times, refused each of 20 runs, nothing of theirs started"
 }
 
 # Another user's cache folder, into which that user keeps swapping a

@@ -655,17 +655,8 @@ case $check in
     # LeakSanitizer cannot look at a traced process: a sanitized build's
     # runs here check all else.
     export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
-    # A python3 that other users may run, for the swapping loop.
-    python=$(PATH=/usr/local/bin:/usr/bin:/bin command -v python3) || fail "no python3, for the swapping loop"
     # shellcheck source=users.sh
     . "$here/users.sh"
-    swapper=
-    stop_swapper() {
-      [ -n "$swapper" ] || return 0
-      kill "$swapper" 2> /dev/null
-      wait "$swapper" 2> /dev/null
-      swapper=
-    }
     trap 'stop_swapper; remove_users; rm -rf "$work"' EXIT
     chmod 755 "$work"
     mal=beangen-mal-$$ vic=beangen-vic-$$
@@ -748,15 +739,13 @@ case $check in
       # The same, swapped in and out of the state folder's place while the
       # runs go: a folder of the user's own, theirs in its place in turn.
       mkdir "$theirs/mine" && chown "$who" "$theirs/mine"
-      setpriv --reuid="$mal" --regid="$mal" --init-groups \
-        "$python" "$here/swap_loop.py" "$theirs/mine" "$theirs/state" > "$work/swaps" &
-      swapper=$!
+      start_swapper "$mal" "$theirs/mine" "$theirs/state" || fail "the swapping loop did not start"
       for ((i = 0; i < 20; i++)); do
         refused "$who" "$theirs/mine" "$work_real/theirs-$who" "belongs to the user of id $malid"
       done
       stop_swapper
-      [ "$(cat "$work/swaps")" -gt 0 ] 2> /dev/null || fail "the swapping loop swapped nothing"
-      echo "$who: a state folder in another user's folder, with their record, swapped $(cat "$work/swaps") times: refused each run, the hand-written class kept"
+      swaps=$(swaps_made) || fail "the swapping loop swapped nothing"
+      echo "$who: a state folder in another user's folder, with their record, swapped $swaps times: refused each run, the hand-written class kept"
 
       # XDG_CACHE_HOME-like: a folder of mode 1777 that another user made.
       sticky=$work/sticky-$who
