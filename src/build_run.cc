@@ -125,11 +125,11 @@ void refuseHiddenTypes(std::vector<BuildClass>* classes) {
   }
 }
 
-// Returns the diagnostic of the temporary file of `path` that another's
-// file blocks, where the class beside it is `what`.
-Diagnostic temporaryTaken(const OutputFolder& folder, const std::string& path,
+// Returns the diagnostic at `temporary`, the name of a temporary file that
+// another's file holds, where `what` says what that stops.
+Diagnostic temporaryTaken(const std::string& temporary,
                           const std::string& what) {
-  return about(folder.temporaryPath(path),
+  return about(temporary,
                "another file has the name of beangen-build's temporary "
                "file, so " +
                    what + ": move it away");
@@ -139,7 +139,7 @@ Diagnostic temporaryTaken(const OutputFolder& folder, const std::string& path,
 Diagnostic refusal(const OutputFolder& folder, const BuildClass& one) {
   std::string file = folder.fullPath(one.made.path);
   if (one.step == Step::kRefuseTemporary) {
-    return temporaryTaken(folder, one.made.path,
+    return temporaryTaken(folder.temporaryPath(one.made.path),
                           "the class beside it is not written");
   }
   if (one.step == Step::kRefuseBlocked) {
@@ -208,10 +208,7 @@ Diagnostic folderFault(const FolderFault& fault) {
                    "written: move the file away, or give beangen-build an "
                    "output folder of its own");
     case FolderFault::Action::kTemporary:
-      return about(fault.path,
-                   "another file has the name of beangen-build's temporary "
-                   "file, so the class beside it is not written: move it "
-                   "away");
+      return temporaryTaken(fault.path, "the class beside it is not written");
     case FolderFault::Action::kChanged:
       return about(fault.path,
                    "changed while beangen-build ran, so its class does not "
@@ -358,7 +355,7 @@ bool planClasses(OutputFolder* folder, bool remove_stale,
   for (const StaleClass& one : planned->stale) {
     if (one.step == StaleClass::Step::kRefuseTemporary) {
       report->diagnostics.push_back(temporaryTaken(
-          *folder, one.entry->path,
+          folder->temporaryPath(one.entry->path),
           "the class beside it, which no description makes any more, is not "
           "removed"));
     }

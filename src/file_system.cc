@@ -184,18 +184,17 @@ class MachineFolder : public Folder {
     // Every folder reached first, so that the flushes, many at once, only
     // read what is here.
     std::vector<std::string> names(paths.size());
-    std::vector<platform::FlushTarget> targets(paths.size());
-    errors->assign(paths.size(), 0);
+    std::vector<platform::FlushTarget> flushed;
     std::vector<size_t> reached;
+    errors->assign(paths.size(), 0);
     for (size_t i = 0; i < paths.size(); ++i) {
-      (*errors)[i] = reach(paths[i], &targets[i].folder, &names[i]);
+      platform::FlushTarget target;
+      (*errors)[i] = reach(paths[i], &target.folder, &names[i]);
       if ((*errors)[i] != 0) continue;
-      targets[i].name = names[i].c_str();
+      target.name = names[i].c_str();
+      flushed.push_back(target);
       reached.push_back(i);
     }
-    std::vector<platform::FlushTarget> flushed;
-    flushed.reserve(reached.size());
-    for (size_t i : reached) flushed.push_back(targets[i]);
     platform::flushFilesIn(flushed.data(), flushed.size());
     for (size_t k = 0; k < reached.size(); ++k) {
       (*errors)[reached[k]] = flushed[k].error;
